@@ -1,0 +1,69 @@
+# One library per engine module, with its tests and benchmarks found by folder:
+#   src/platform/<name>/*.cpp   -> library tl_<name>
+#   tests/platform/<name>/*.cpp -> test executable test_<name>, registered with CTest
+#   bench/<name>/*.cpp          -> benchmark executable bench_<name>
+set(TOMBLIGHT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wconversion -Wno-sign-conversion)
+
+function(tomblight_warnings target)
+  target_compile_options(${target} PRIVATE ${TOMBLIGHT_WARNINGS})
+  if(TOMBLIGHT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(TOMBLIGHT_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(TOMBLIGHT_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# tomblight_module(NAME <name> [DEPS tl_x ...] [LIBS system libs ...] [TEST_LIBS ...])
+function(tomblight_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS;LIBS;TEST_LIBS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/${M_NAME}/*.cpp)
+  list(APPEND srcs ${M_SOURCES})
+  add_library(tl_${M_NAME} STATIC ${srcs})
+  target_include_directories(tl_${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tl_${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_LIBS})
+  tomblight_warnings(tl_${M_NAME})
+  tomblight_tests(NAME ${M_NAME} DIR tests/platform/${M_NAME} LIBS tl_${M_NAME} ${M_LIBS} ${M_TEST_LIBS})
+  tomblight_bench(NAME ${M_NAME} LIBS tl_${M_NAME} ${M_LIBS} ${M_TEST_LIBS})
+endfunction()
+
+# tomblight_tests(NAME <name> DIR <folder> LIBS ...): every .cpp of the folder in one test binary.
+function(tomblight_tests)
+  cmake_parse_arguments(T "" "NAME;DIR" "LIBS" ${ARGN})
+  if(NOT TOMBLIGHT_TESTS)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${T_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${T_NAME} ${srcs})
+  target_include_directories(test_${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(test_${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(test_${T_NAME} PRIVATE TOMBLIGHT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             TOMBLIGHT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  tomblight_warnings(test_${T_NAME})
+  gtest_discover_tests(test_${T_NAME} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tomblight_bench(NAME <name> LIBS ...): every .cpp of bench/<name> in one benchmark binary.
+function(tomblight_bench)
+  cmake_parse_arguments(B "" "NAME" "LIBS" ${ARGN})
+  if(NOT TOMBLIGHT_BENCH)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${B_NAME}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(bench_${B_NAME} ${srcs})
+  target_include_directories(bench_${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+  target_link_libraries(bench_${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(bench_${B_NAME} PRIVATE TOMBLIGHT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,48 @@
+#include "platform/core/Random.h"
+
+namespace tl {
+
+namespace {
+std::uint64_t splitmix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void Random::reseed(std::uint64_t seed) {
+    seed_ = seed;
+    std::uint64_t x = seed;
+    for (auto& s : s_) s = splitmix(x);
+}
+
+// xoshiro256**: small, fast and the same on every platform, unlike the standard distributions.
+std::uint64_t Random::next() {
+    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
+int Random::range(int a, int b) {
+    if (b <= a) return a;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
+    // Multiply-shift keeps the draw unbiased enough for game use and costs one multiply.
+    const std::uint64_t hi = ((next() >> 32) * span) >> 32;
+    return static_cast<int>(a + static_cast<std::int64_t>(hi));
+}
+
+float Random::range(float a, float b) {
+    // 24 random bits over [0, 1] inclusive, so b itself can come out.
+    const float u = static_cast<float>(next() >> 40) / static_cast<float>((1u << 24) - 1);
+    return a + (b - a) * u;
+}
+
+}  // namespace tl

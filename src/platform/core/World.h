@@ -1,0 +1,162 @@
+#pragma once
+// The world: the running scene's objects, templates, engine systems, clock, scheduler, random
+// generator and scenes, and the frame loop that drives them.
+//
+// One frame, in this fixed order:
+//   1. clock advance      real frame time, clamped, times the time scale
+//   2. input              systems read devices; taps and interface events (also while paused)
+//   3. first frame        start() of components that have not started yet
+//   4. per frame          update() of enabled components on active objects
+//   5. scheduler          due delayed calls, timers and timed sequences
+//   6. physics            systems step physics and navigation, then deliver contacts
+//   7. late steps         lateUpdate() of LateUpdate components
+//   8. render             systems draw
+//   9. end of frame       deferred destroys, then a pending scene load
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/System.h"
+#include "platform/time/FrameClock.h"
+#include "platform/time/Scheduler.h"
+
+namespace tl {
+
+struct WorldOptions {
+    std::uint64_t seed = 1;
+    bool headless = true;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    bool headless() const { return options_.headless; }
+    FrameClock& clock() { return clock_; }
+    const FrameClock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Random& random() { return random_; }
+    Scenes& scenes() { return scenes_; }
+    /// Frame time of this frame in scaled seconds.
+    float deltaTime() const { return clock_.deltaTime(); }
+
+    /// Creates an object (active) under parent, or as a scene root.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// Creates the root of a template: never active, never found, only copied.
+    GameObject& createTemplate(std::string name);
+    /// Copies a template (or any object) to a world position and rotation, as a root or under
+    /// parent. References inside the copied tree point at the copy's own objects.
+    GameObject& instantiate(const GameObject& original, Vec3 position, float rotation, GameObject* parent = nullptr);
+
+    /// Destroys at the end of this frame, or after delay scaled seconds; gone from look-ups at once.
+    void destroy(GameObject& o, float delay = 0);
+    void destroy(Component& c);
+    /// Keeps a root object and its children alive across scene loads.
+    void keepAlive(GameObject& o);
+
+    /// Roots of the running scene, in creation order.
+    std::vector<GameObject*> roots() const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// The first active object of that name.
+    GameObject* find(std::string_view name) const;
+    template <class T>
+    T* findObjectOfType() const {
+        T* found = nullptr;
+        visitActive([&](GameObject& o) {
+            if (!found) found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        visitActive([&](GameObject& o) {
+            for (T* t : o.getComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+
+    /// The engine system of type T, created on first use.
+    template <class T>
+    T& system() {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        systems_.push_back(std::move(made));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    /// Objects created while a batch is open get no callbacks until the last batch closes;
+    /// then every creation callback runs before any first-frame callback.
+    class Batch {
+    public:
+        explicit Batch(World& w) : w_(w) { ++w_.batchDepth_; }
+        ~Batch() { w_.closeBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        World& w_;
+    };
+
+    /// Loads the scene now (outside a frame); used at start-up and by tests.
+    bool loadSceneNow(const SceneInfo& scene);
+    /// Runs one frame of realSeconds wall-clock time.
+    void step(float realSeconds);
+    /// Runs the end-of-frame work alone: destroys and a pending scene load.
+    void endFrame();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    GameObject& adopt(std::unique_ptr<GameObject> o, GameObject* parent);
+    void attached(Component& c);
+    void refreshActive(GameObject& o);
+    void setLive(Component& c, bool live);
+    void closeBatch();
+    void visitActive(const std::function<bool(GameObject&)>& fn) const;
+    void markDestroying(GameObject& o);
+    void destroyNow(GameObject& o);
+    void destroyNow(Component& c);
+    void runStarts();
+    void compact();
+
+    WorldOptions options_;
+    FrameClock clock_;
+    Scheduler scheduler_{clock_};
+    Random random_;
+    Scenes scenes_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<Component*> updating_;     // live components; nullptr marks a removed slot
+    std::vector<LateUpdate*> lateUpdating_;
+    std::vector<Component*> starting_;     // live components not yet started
+    std::vector<Ref<GameObject>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+    std::vector<GameObject*> dormant_;     // roots created during an open batch
+    int batchDepth_ = 0;
+    bool holes_ = false;
+};
+
+}  // namespace tl
