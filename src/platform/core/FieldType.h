@@ -30,7 +30,7 @@ struct Template {
 template <class T>
 struct AssetKind;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Object, Component, Template, Asset, List };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Object, Component, Template, Asset, Binding, List };
 
 /// What a field holds and how to handle a value of it through a void pointer.
 class FieldType {
