@@ -1,0 +1,45 @@
+#pragma once
+// Contract other modules build on: a texture is immutable pixels shared through TextureHandle.
+// Any Graphics backend can draw it: the backend uploads it on first use and keeps its own copy
+// in the texture's backend slot, released when the last handle goes. So textures can be made
+// (sprite sheets, rendered text) before any window exists and without knowing the backend.
+#include <memory>
+#include <string>
+
+#include "platform/render/Image.h"
+
+namespace tl {
+
+class Texture;
+/// The opaque, shared texture handle that sprites, UI images and text hold.
+using TextureHandle = std::shared_ptr<const Texture>;
+
+class Texture {
+public:
+    /// Makes a texture of these pixels; name is for error messages ("sprites/torch.txt").
+    static TextureHandle create(Image pixels, std::string name = {});
+
+    int width() const { return pixels_.width; }
+    int height() const { return pixels_.height; }
+    const Image& pixels() const { return pixels_; }
+    const std::string& name() const { return name_; }
+    /// Unique for the run of the program; never reused, so backends may key caches on it.
+    std::uint64_t id() const { return id_; }
+
+    /// For backends only: the uploaded copy, tagged with the backend that made it.
+    struct Upload {
+        const void* owner = nullptr;
+        std::shared_ptr<void> handle;
+    };
+    Upload& upload() const { return upload_; }
+
+    Texture(Image pixels, std::string name);
+
+private:
+    Image pixels_;
+    std::string name_;
+    std::uint64_t id_;
+    mutable Upload upload_;
+};
+
+}  // namespace tl
