@@ -3,7 +3,9 @@
 #   tests/platform/<name>/*.cpp -> test executable test_<name>, registered with CTest
 #   bench/<name>/*.cpp          -> benchmark executable bench_<name>
 set(TOMBLIGHT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wconversion -Wno-sign-conversion)
+    -Wcast-align -Woverloaded-virtual -Wconversion -Wno-sign-conversion
+    # gcc 12 reports false overlaps in inlined std::string concatenation (gcc bug 105651).
+    -Wno-restrict)
 
 function(tomblight_warnings target)
   target_compile_options(${target} PRIVATE ${TOMBLIGHT_WARNINGS})
