@@ -134,11 +134,8 @@ public:
     void copy(void* d, const void* s, const RefRemap&) const override {
         *static_cast<Template*>(d) = *static_cast<const Template*>(s);
     }
-    bool setRef(void* d, GameObject* o) const override {
-        static_cast<Template*>(d)->root = Ref<GameObject>(o);
-        return true;
-    }
-    GameObject* getRef(const void* s) const override { return static_cast<const Template*>(s)->root.get(); }
+    bool setRef(void* d, GameObject* o) const override;
+    GameObject* getRef(const void* s) const override;
 };
 
 template <class T>

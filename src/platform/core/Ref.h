@@ -35,11 +35,13 @@ public:
     template <class U>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
-    T* get() const { return life_ && life_->target ? static_cast<T*>(life_->target) : nullptr; }
+    T* get() const { return static_cast<T*>(raw()); }
+    /// The target as a trackable; usable where T is only declared.
+    Trackable* raw() const { return life_ ? life_->target : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const Ref& o) const { return raw() == o.raw(); }
     bool operator==(const T* p) const { return get() == p; }
     void reset() { life_.reset(); }
 

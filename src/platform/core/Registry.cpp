@@ -129,6 +129,13 @@ std::size_t componentIndex(Component* c) {
     return list.size();
 }
 
+bool TemplateType::setRef(void* d, GameObject* o) const {
+    static_cast<Template*>(d)->root = Ref<GameObject>(o);
+    return true;
+}
+
+GameObject* TemplateType::getRef(const void* s) const { return static_cast<const Template*>(s)->root.get(); }
+
 std::string componentTypeName(const std::type_info& t) {
     const TypeInfo* info = Registry::instance().find(std::type_index(t));
     return info ? info->name : t.name();

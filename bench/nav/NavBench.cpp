@@ -1,0 +1,125 @@
+// Navigation on the benchmark world: one frame of two agents chasing the walking player, through
+// the engine and through bare Detour in the same run; and the mesh build, engine beside Recast.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "BenchWorld.h"
+#include "RawNav.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavigationSystem.h"
+
+namespace tl::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double nanos(Clock::time_point a, Clock::time_point b) {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count());
+}
+
+double percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+// A chaser as game code writes one: a new destination at the player every frame.
+struct Chaser : Component {
+    Ref<GameObject> player;
+    NavAgent* agent = nullptr;
+    float closest = 1e9f;  // shortest path left to the player seen
+    void start() override { agent = gameObject().getComponent<NavAgent>(); }
+    void update() override {
+        if (agent->setDestination(player->position())) closest = std::min(closest, agent->remainingDistance());
+    }
+    bool reached() const { return closest <= agent->stoppingDistance; }
+};
+
+void NavigationFrame(benchmark::State& state) {
+    const BenchWorld bw = BenchWorld::load();
+    for (auto _ : state) {
+        World world;
+        NavigationSystem& nav = world.system<NavigationSystem>();
+        if (!nav.build(bw.grid, BenchWorld::kAgentRadius)) state.SkipWithError(nav.lastError().c_str());
+        GameObject& player = world.createObject("player");
+        player.setPosition(bw.player(0));
+        std::vector<Chaser*> chasers;
+        for (Vec2 start : bw.agentStarts) {
+            GameObject& o = world.createObject("agent");
+            o.setPosition(start);
+            NavAgent& a = o.addComponent<NavAgent>();
+            a.speed = BenchWorld::kAgentSpeed;
+            a.acceleration = 0;
+            a.stoppingDistance = BenchWorld::kStoppingDistance;
+            a.radius = BenchWorld::kAgentRadius;
+            Chaser& c = o.addComponent<Chaser>();
+            c.player = &player;
+            chasers.push_back(&c);
+        }
+        // The raw agents walk the very mesh the engine built (the build is deterministic).
+        std::string error;
+        NavBuildSettings settings;
+        settings.agentRadius = BenchWorld::kAgentRadius;
+        const auto mesh = nav::NavMeshBuilder::build(bw.grid, settings, error);
+        RawChasers rawChasers(mesh->detour(), mesh->polygonCount(), bw.agentStarts, BenchWorld::kAgentSpeed,
+                              BenchWorld::kStoppingDistance);
+
+        std::vector<double> engineNs, rawNs;
+        for (int f = 0; f < BenchWorld::kWarmUpFrames + BenchWorld::kFrames; ++f) {
+            const Vec2 target = bw.player(static_cast<float>(f) * BenchWorld::kFrame);
+            player.setPosition(target);
+            const auto t0 = Clock::now();
+            world.step(BenchWorld::kFrame);
+            const auto t1 = Clock::now();
+            rawChasers.frame(target, BenchWorld::kFrame);
+            const auto t2 = Clock::now();
+            if (f < BenchWorld::kWarmUpFrames) continue;
+            engineNs.push_back(nanos(t0, t1));
+            rawNs.push_back(nanos(t1, t2));
+        }
+        const double engine = percentile(engineNs, 0.5), bare = percentile(rawNs, 0.5);
+        state.SetIterationTime(engine * 1e-9);
+        state.counters["engine_median_ns"] = engine;
+        state.counters["engine_p90_ns"] = percentile(engineNs, 0.9);
+        state.counters["raw_median_ns"] = bare;
+        state.counters["raw_p90_ns"] = percentile(rawNs, 0.9);
+        state.counters["ratio"] = engine / bare;
+        state.counters["engine_reached"] =
+            static_cast<double>(std::count_if(chasers.begin(), chasers.end(), [](Chaser* c) { return c->reached(); }));
+        state.counters["raw_reached"] = rawChasers.reached();
+        state.counters["closest_0"] = chasers[0]->closest;
+        state.counters["closest_1"] = chasers[1]->closest;
+    }
+}
+
+void MeshBuild(benchmark::State& state) {
+    const BenchWorld bw = BenchWorld::load();
+    for (auto _ : state) {
+        World world;
+        NavigationSystem& nav = world.system<NavigationSystem>();
+        const auto t0 = Clock::now();
+        const bool built = nav.build(bw.grid, BenchWorld::kAgentRadius);
+        const auto t1 = Clock::now();
+        const auto raw = rawBuild(bw.grid, BenchWorld::kAgentRadius, 20);
+        const auto t2 = Clock::now();
+        if (!built || !raw->mesh) state.SkipWithError("build failed");
+        state.SetIterationTime(nanos(t0, t1) * 1e-9);
+        state.counters["engine_ms"] = nanos(t0, t1) * 1e-6;
+        state.counters["raw_ms"] = nanos(t1, t2) * 1e-6;
+        state.counters["ratio"] = nanos(t0, t1) / nanos(t1, t2);
+        state.counters["engine_polygons"] = static_cast<double>(nav.debugData().polygons.size());
+        state.counters["raw_polygons"] = raw->polygons;
+    }
+}
+
+BENCHMARK(NavigationFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeshBuild)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tl::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,59 @@
+#pragma once
+// The raw libraries doing the navigation work of the engine: a plain Recast build of the same
+// cells, and chasers that path and walk with bare Detour queries and a path corridor.
+#include <memory>
+#include <vector>
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourPathCorridor.h>
+
+#include "platform/nav/NavGrid.h"
+
+namespace tl::bench {
+
+/// A Detour mesh and its query, freed together.
+struct RawMesh {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    int polygons = 0;
+    RawMesh() = default;
+    RawMesh(const RawMesh&) = delete;
+    RawMesh& operator=(const RawMesh&) = delete;
+    ~RawMesh();
+};
+
+/// Recast's standard pipeline at the engine's resolution (20 voxels a cell for radius 0.35).
+std::unique_ptr<RawMesh> rawBuild(const NavGrid& grid, float agentRadius, int voxelsPerCell);
+
+/// Agents chasing a point: each frame a new path to it, then a walk along its corners; with a
+/// query object of their own on a mesh that outlives them.
+class RawChasers {
+public:
+    RawChasers(const dtNavMesh& mesh, int polygons, const std::vector<Vec2>& starts, float speed, float stoppingDistance);
+    ~RawChasers();
+    RawChasers(const RawChasers&) = delete;
+    RawChasers& operator=(const RawChasers&) = delete;
+    void frame(Vec2 target, float dt);
+    /// How many agents have come within their stopping distance of the target (path length).
+    int reached() const;
+
+private:
+    struct Agent {
+        dtPathCorridor corridor;
+        float length = 0;
+        bool reached = false;
+    };
+    /// Straightens the agent's corridor into corners_, sets its length; returns the point count.
+    int straighten(Agent& a);
+    void nearest(Vec2 p, dtPolyRef& ref, float* pt) const;
+
+    dtNavMeshQuery* query_;
+    dtQueryFilter filter_;
+    std::vector<Agent> agents_;
+    std::vector<dtPolyRef> path_;
+    std::vector<float> corners_;
+    float speed_, stop_;
+};
+
+}  // namespace tl::bench

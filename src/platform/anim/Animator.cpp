@@ -1,0 +1,237 @@
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace tl {
+
+namespace {
+const std::string kNoState;
+}  // namespace
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+    t.field("controller", &Animator::controller);
+    t.field("speed", &Animator::speed);
+    t.field("unscaledTime", &Animator::unscaledTime);
+}
+
+bool Animator::sync() {
+    if (controller == bound_) return bound_ != nullptr;
+    bound_ = controller;
+    state_ = -1;
+    time_ = 0;
+    ++entries_;  // whatever was firing belongs to the old controller
+    values_.clear();
+    slots_.clear();
+    if (!bound_) return false;
+    for (const Parameter& p : bound_->parameters()) values_.push_back(p.value);
+    for (const AnimState& s : bound_->states()) slots_.emplace_back(s.clip ? s.clip->tracks.size() : 0);
+    return true;
+}
+
+// ---- parameters ----
+
+int Animator::param(std::string_view name, ParamType type) const {
+    const std::string where = "animator on \"" + gameObject().path() + "\"";
+    if (!controller) {
+        logError(where + " has no controller for parameter \"" + std::string(name) + "\"");
+        return -1;
+    }
+    const int i = controller->parameterIndex(name);
+    if (i < 0) {
+        logError(where + ": controller \"" + controller->name + "\" has no parameter \"" + std::string(name) + "\"");
+        return -1;
+    }
+    const ParamType actual = controller->parameters()[static_cast<std::size_t>(i)].type;
+    if (actual != type) {
+        logError(where + ": parameter \"" + std::string(name) + "\" is " + aParamType(actual) + ", not " +
+                 aParamType(type));
+        return -1;
+    }
+    return i;
+}
+
+double Animator::value(int i) const {
+    const auto at = static_cast<std::size_t>(i);
+    return controller == bound_ ? values_[at] : controller->parameters()[at].value;
+}
+
+void Animator::set(std::string_view name, ParamType type, double v) {
+    const int i = param(name, type);
+    if (i < 0) return;
+    sync();
+    values_[static_cast<std::size_t>(i)] = v;
+}
+
+void Animator::setBool(std::string_view p, bool v) { set(p, ParamType::Bool, v ? 1 : 0); }
+void Animator::setInteger(std::string_view p, int v) { set(p, ParamType::Int, v); }
+void Animator::setFloat(std::string_view p, float v) { set(p, ParamType::Float, v); }
+void Animator::setTrigger(std::string_view p) { set(p, ParamType::Trigger, 1); }
+void Animator::resetTrigger(std::string_view p) { set(p, ParamType::Trigger, 0); }
+
+bool Animator::getBool(std::string_view p) const {
+    const int i = param(p, ParamType::Bool);
+    return i >= 0 && value(i) != 0;
+}
+
+int Animator::getInteger(std::string_view p) const {
+    const int i = param(p, ParamType::Int);
+    return i >= 0 ? static_cast<int>(value(i)) : 0;
+}
+
+float Animator::getFloat(std::string_view p) const {
+    const int i = param(p, ParamType::Float);
+    return i >= 0 ? static_cast<float>(value(i)) : 0.0f;
+}
+
+// ---- states ----
+
+void Animator::play(std::string_view state) {
+    const int i = sync() ? bound_->stateIndex(state) : -1;
+    if (i < 0) {
+        logError("animator on \"" + gameObject().path() + "\": no state \"" + std::string(state) + "\" to play");
+        return;
+    }
+    enter(i);
+}
+
+const std::string& Animator::stateName() const {
+    return state_ >= 0 && controller == bound_ ? current().name : kNoState;
+}
+
+double Animator::normalizedTime() const {
+    if (state_ < 0) return 0;
+    const double length = current().length();
+    return length > 0 ? time_ / length : 1.0;
+}
+
+const AnimState& Animator::current() const { return bound_->states()[static_cast<std::size_t>(state_)]; }
+
+void Animator::update() {
+    if (!sync() || bound_->states().empty()) return;
+    const auto keep = bound_;  // events may swap the controller while its clips are in use
+    const FrameClock& clock = world().clock();
+    const float dt = unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime();
+    if (state_ < 0) enter(bound_->defaultState());
+    if (dt <= 0) return;
+    if (const Transition* t = pickTransition()) take(*t);
+    if (keep != bound_ || state_ < 0) return;
+    advance(static_cast<double>(dt) * std::max(0.0f, speed) * current().speed);
+}
+
+const Transition* Animator::pickTransition() const {
+    for (const Transition& t : bound_->anyState())
+        if ((t.toSelf || t.to != state_) && passes(t)) return &t;
+    for (const Transition& t : current().out)
+        if (passes(t)) return &t;
+    return nullptr;
+}
+
+bool Animator::passes(const Transition& t) const {
+    if (t.exitTime && normalizedTime() < *t.exitTime) return false;
+    return std::all_of(t.when.begin(), t.when.end(), [&](const Condition& c) {
+        const double v = values_[static_cast<std::size_t>(c.index)];
+        switch (c.op) {
+            case Compare::Set: return v != 0;
+            case Compare::Equals: return v == c.value;
+            case Compare::NotEquals: return v != c.value;
+            case Compare::Greater: return v > c.value;
+            case Compare::Less: return v < c.value;
+        }
+        return false;
+    });
+}
+
+void Animator::take(const Transition& t) {
+    for (const Condition& c : t.when)
+        if (bound_->parameters()[static_cast<std::size_t>(c.index)].type == ParamType::Trigger)
+            values_[static_cast<std::size_t>(c.index)] = 0;
+    enter(t.to);
+}
+
+void Animator::enter(int state) {
+    state_ = state;
+    time_ = 0;
+    endPassed_ = false;
+    ++entries_;
+    const AnimState& s = current();
+    auto& slots = slots_[static_cast<std::size_t>(state)];
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        Slot& slot = slots[i];
+        if (slot.track && slot.track->alive()) continue;
+        std::string error;
+        slot.track = BoundTrack::bind(s.clip->tracks[i], gameObject(), error);
+        if (!slot.track && !slot.reported) {
+            slot.reported = true;  // once per animator: a missing part is a data fault, not news each entry
+            logError("animator on \"" + gameObject().path() + "\", state \"" + s.name + "\", clip \"" + s.clip->name +
+                     "\", track " + s.clip->tracks[i].target.describe() + ": " + error);
+        }
+    }
+    pose();
+}
+
+// ---- playback ----
+
+void Animator::advance(double seconds) {
+    const double from = time_;
+    time_ += seconds;
+    pose();
+    if (seconds > 0) fireEvents(from, time_);
+}
+
+void Animator::pose() const {
+    const AnimState& s = current();
+    if (!s.clip) return;
+    const double length = s.length();
+    const double t = s.loops() ? std::fmod(time_, length) : std::min(time_, length);
+    for (const Slot& slot : slots_[static_cast<std::size_t>(state_)])
+        if (slot.track && slot.track->alive()) slot.track->apply(static_cast<float>(t));
+}
+
+void Animator::fireEvents(double from, double to) {
+    const auto keep = bound_;
+    const AnimState& s = current();
+    if (!s.clip || s.clip->events.empty()) return;
+    const auto& events = s.clip->events;
+    const double length = s.length();
+    const std::uint64_t entry = entries_;
+    if (s.loops()) {
+        // Pass k plays event e at k * length + e.time; [from, to) holds each such moment once.
+        const double last = std::floor(to / length);
+        for (double k = std::max(0.0, std::floor(from / length) - 1); k <= last; ++k)
+            for (const AnimationEvent& e : events) {
+                const double at = k * length + e.time;
+                if (at >= from && at < to && !fire(e, entry)) return;
+            }
+        return;
+    }
+    const bool reachesEnd = !endPassed_ && to >= length;
+    if (reachesEnd) endPassed_ = true;
+    for (const AnimationEvent& e : events) {
+        const bool due = e.time < length ? e.time >= from && e.time < to : reachesEnd;
+        if (due && !fire(e, entry)) return;
+    }
+}
+
+bool Animator::fire(const AnimationEvent& e, std::uint64_t entry) {
+    Ref<Component> self(this);
+    GameObject& o = gameObject();
+    Component* target = nullptr;
+    for (Component* c : o.getComponents<Component>())
+        if (const TypeInfo* t = c->type(); t && t->operation(e.op)) {
+            target = c;
+            break;
+        }
+    if (target) Registry::call(*target, e.op, e.arg);
+    else
+        logError("animation event " + e.op + " of clip \"" + current().clip->name + "\": no component on \"" +
+                 o.path() + "\" has that operation");
+    // The call may have changed state, the controller, or switched this animator off: stop there.
+    return self && entries_ == entry && isActiveAndEnabled();
+}
+
+}  // namespace tl

@@ -1,0 +1,32 @@
+#pragma once
+// A track bound to the live object (and component) it drives under an animator's object.
+#include <optional>
+#include <string>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/core/GameObject.h"
+
+namespace tl {
+
+class BoundTrack {
+public:
+    /// Finds the track's target under root; nullopt, with the reason in error, when it is missing
+    /// or its keys do not fit it. The track must outlive the binding (the clip is shared).
+    static std::optional<BoundTrack> bind(const Track& track, GameObject& root, std::string& error);
+
+    /// False once the target object or component is destroyed; the animator binds again.
+    bool alive() const;
+    /// Writes the track's value at clip time t into its target.
+    void apply(float t) const;
+
+private:
+    BoundTrack(const Track& track, const TargetInfo& info) : track_(&track), info_(info) {}
+    void write(const KeyValue& v) const;
+
+    const Track* track_;
+    TargetInfo info_;
+    Ref<GameObject> object_;
+    Ref<Component> component_;
+};
+
+}  // namespace tl

@@ -1,0 +1,211 @@
+#include "platform/audio/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace tl {
+namespace {
+
+constexpr int kFirstChannels = 32;
+constexpr int kMostChannels = 256;
+bool deviceTaken = false;
+
+void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v & 0xff));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    put16(b, static_cast<std::uint16_t>(v & 0xffff));
+    put16(b, static_cast<std::uint16_t>(v >> 16));
+}
+
+// A 16-bit WAV image of the clip: SDL_mixer converts it to whatever the device took.
+std::vector<std::uint8_t> wavImage(const AudioClip& c) {
+    const auto channels = static_cast<std::uint16_t>(c.channels);
+    const auto dataBytes = static_cast<std::uint32_t>(c.samples.size() * 2);
+    std::vector<std::uint8_t> b;
+    b.reserve(44 + dataBytes);
+    for (char ch : std::string_view("RIFF")) b.push_back(static_cast<std::uint8_t>(ch));
+    put32(b, 36 + dataBytes);
+    for (char ch : std::string_view("WAVEfmt ")) b.push_back(static_cast<std::uint8_t>(ch));
+    put32(b, 16);
+    put16(b, 1);  // integer PCM
+    put16(b, channels);
+    put32(b, kAudioRate);
+    put32(b, static_cast<std::uint32_t>(kAudioRate) * channels * 2);
+    put16(b, static_cast<std::uint16_t>(channels * 2));
+    put16(b, 16);
+    for (char ch : std::string_view("data")) b.push_back(static_cast<std::uint8_t>(ch));
+    put32(b, dataBytes);
+    b.resize(44 + dataBytes);
+    std::uint8_t* out = b.data() + 44;
+    for (float s : c.samples) {
+        const float x = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+        const auto v = SDL_SwapLE16(static_cast<Uint16>(static_cast<std::int16_t>(x + (x >= 0 ? 0.5f : -0.5f))));
+        std::memcpy(out, &v, 2);
+        out += 2;
+    }
+    return b;
+}
+
+int mixVolume(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+struct SdlAudioBackend::Impl {
+    struct Channel {
+        VoiceId voice = 0;
+        std::shared_ptr<const AudioClip> clip;  // kept alive while the channel plays it
+    };
+    struct Cached {
+        std::weak_ptr<const AudioClip> clip;
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::vector<Channel> channels;
+    std::unordered_map<VoiceId, int> voices;
+    std::unordered_map<const AudioClip*, Cached> chunks;
+    VoiceId next = 1;
+
+    Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+        auto it = chunks.find(clip.get());
+        if (it != chunks.end() && it->second.clip.lock() == clip) return it->second.chunk;
+        if (it != chunks.end()) {  // a freed clip's address, reused
+            Mix_FreeChunk(it->second.chunk);
+            chunks.erase(it);
+        }
+        std::vector<std::uint8_t> wav = wavImage(*clip);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!chunk) {
+            logError("audio: cannot make a chunk of " + clip->name + ": " + Mix_GetError());
+            return nullptr;
+        }
+        chunks[clip.get()] = {clip, chunk};
+        return chunk;
+    }
+
+    void release(int ch) {
+        voices.erase(channels[static_cast<std::size_t>(ch)].voice);
+        channels[static_cast<std::size_t>(ch)] = {};
+    }
+
+    // A channel nobody plays on, or -1 when all are busy and no more may be added.
+    int freeChannel() {
+        for (int i = 0; i < static_cast<int>(channels.size()); ++i) {
+            if (channels[static_cast<std::size_t>(i)].voice == 0) return i;
+            if (!Mix_Playing(i)) {
+                release(i);
+                return i;
+            }
+        }
+        const int n = static_cast<int>(channels.size());
+        if (n >= kMostChannels) return -1;
+        channels.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(n * 2, kMostChannels))));
+        return static_cast<int>(channels.size()) > n ? n : -1;
+    }
+
+    int channelOf(VoiceId v) const {
+        auto it = voices.find(v);
+        return it == voices.end() ? -1 : it->second;
+    }
+};
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
+    if (deviceTaken) {
+        error = "the sound device is held by another audio backend";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kAudioRate, AUDIO_S16SYS, 2, 1024) < 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    deviceTaken = true;
+    auto impl = std::make_unique<Impl>();
+    impl->channels.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)));
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(impl)));
+}
+
+SdlAudioBackend::SdlAudioBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, cached] : impl_->chunks) Mix_FreeChunk(cached.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceTaken = false;
+}
+
+VoiceId SdlAudioBackend::start(const VoiceStart& s) {
+    if (!s.clip || s.clip->frames() == 0) return 0;
+    Mix_Chunk* chunk = impl_->chunkFor(s.clip);
+    if (!chunk) return 0;
+    const int ch = impl_->freeChannel();
+    if (ch < 0) {
+        logWarning("audio: every one of " + std::to_string(kMostChannels) + " channels is busy; " +
+                   s.clip->name + " on " + s.source + " is dropped");
+        return 0;
+    }
+    Mix_Volume(ch, mixVolume(s.gain));
+    if (Mix_PlayChannel(ch, chunk, s.loop ? -1 : 0) < 0) {
+        logError("audio: cannot play " + s.clip->name + ": " + Mix_GetError());
+        return 0;
+    }
+    const VoiceId id = impl_->next++;
+    impl_->channels[static_cast<std::size_t>(ch)] = {id, s.clip};
+    impl_->voices[id] = ch;
+    return id;
+}
+
+void SdlAudioBackend::setGain(VoiceId v, float gain) {
+    if (int ch = impl_->channelOf(v); ch >= 0) Mix_Volume(ch, mixVolume(gain));
+}
+
+void SdlAudioBackend::pause(VoiceId v) {
+    if (int ch = impl_->channelOf(v); ch >= 0) Mix_Pause(ch);
+}
+
+void SdlAudioBackend::resume(VoiceId v) {
+    if (int ch = impl_->channelOf(v); ch >= 0) Mix_Resume(ch);
+}
+
+void SdlAudioBackend::stop(VoiceId v) {
+    if (int ch = impl_->channelOf(v); ch >= 0) {
+        Mix_HaltChannel(ch);
+        impl_->release(ch);
+    }
+}
+
+void SdlAudioBackend::advance(double) {
+    for (int i = 0; i < static_cast<int>(impl_->channels.size()); ++i)
+        if (impl_->channels[static_cast<std::size_t>(i)].voice != 0 && !Mix_Playing(i)) impl_->release(i);
+    std::erase_if(impl_->chunks, [](auto& entry) {
+        if (!entry.second.clip.expired()) return false;
+        Mix_FreeChunk(entry.second.chunk);
+        return true;
+    });
+}
+
+bool SdlAudioBackend::finished(VoiceId v) const {
+    const int ch = impl_->channelOf(v);
+    return ch < 0 || !Mix_Playing(ch);
+}
+
+int SdlAudioBackend::channels() const { return static_cast<int>(impl_->channels.size()); }
+
+}  // namespace tl

@@ -1,0 +1,39 @@
+#pragma once
+// The device backend on SDL2_mixer: every voice is a mixer channel playing a chunk made from
+// the clip's samples, so music, ambience and effects all cross-fade by channel volume.
+// One per process: the device and the channels are SDL_mixer's globals.
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace tl {
+
+class SdlAudioBackend final : public AudioBackend {
+public:
+    /// Opens the default sound device; nullptr and the reason when it cannot, or when another
+    /// backend holds it already.
+    static std::unique_ptr<SdlAudioBackend> open(std::string& error);
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    VoiceId start(const VoiceStart& s) override;
+    void setGain(VoiceId v, float gain) override;
+    void pause(VoiceId v) override;
+    void resume(VoiceId v) override;
+    void stop(VoiceId v) override;
+    /// Releases the channels that finished and the chunks of clips no longer held anywhere.
+    void advance(double realSeconds) override;
+    bool finished(VoiceId v) const override;
+
+    /// Mixer channels allocated now (they grow when every one is busy).
+    int channels() const;
+
+private:
+    struct Impl;
+    explicit SdlAudioBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tl

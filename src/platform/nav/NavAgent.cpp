@@ -1,0 +1,152 @@
+#include "platform/nav/NavAgent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/nav/PathFollower.h"
+
+namespace tl {
+
+namespace {
+// Within this much of its stopping distance the agent counts as there (and reads exactly that),
+// so that the rounding of its last step cannot leave it a hair short for ever.
+constexpr float kArrivalSlack = 1e-3f;
+// Further than this from where the agent last put its object, the object was moved by hand.
+constexpr float kMovedByHand = 1e-4f;
+
+float atLeastZero(float v) { return v > 0 ? v : 0; }
+}  // namespace
+
+NavAgent::NavAgent() = default;
+NavAgent::~NavAgent() = default;
+
+void NavAgent::describe(TypeBuilder<NavAgent>& t) {
+    t.field("speed", &NavAgent::speed);
+    t.field("acceleration", &NavAgent::acceleration);
+    t.field("stoppingDistance", &NavAgent::stoppingDistance);
+    t.field("radius", &NavAgent::radius);
+}
+
+void NavAgent::onEnable() {
+    system_ = &world().system<NavigationSystem>();
+    system_->join(*this);
+    checkFields();
+}
+
+void NavAgent::onDisable() {
+    if (system_) system_->leave(*this);
+    system_ = nullptr;
+    dropFromMesh();
+    wantsDestination_ = false;
+}
+
+void NavAgent::dropFromMesh() {
+    follower_.reset();
+    speedNow_ = 0;
+    velocity_ = {};
+}
+
+bool NavAgent::ensureOnMesh(bool& entered) {
+    entered = false;
+    const nav::NavMesh* mesh = system_ ? system_->mesh() : nullptr;
+    if (!mesh) return false;
+    const Vec2 here = gameObject().position().xy();
+    if (follower_ && meshGeneration_ == system_->meshGeneration() && (here - placed_).length() <= kMovedByHand)
+        return true;
+    if (!follower_ || meshGeneration_ != system_->meshGeneration()) {
+        follower_ = std::make_unique<nav::PathFollower>(*mesh);
+        meshGeneration_ = system_->meshGeneration();
+        if (radius > mesh->agentRadius() + kArrivalSlack && !warnedRadius_) {
+            warnedRadius_ = true;
+            logWarning("NavAgent on \"" + gameObject().path() + "\": radius " + std::to_string(radius) +
+                       " is above the " + std::to_string(mesh->agentRadius()) +
+                       " the navigation mesh keeps off walls; it may brush them");
+        }
+    }
+    if (!follower_->enter(here)) {
+        follower_.reset();
+        return false;
+    }
+    place(follower_->position());
+    speedNow_ = 0;
+    entered = true;
+    return true;
+}
+
+bool NavAgent::setDestination(Vec3 target) {
+    destination_ = {target.x, target.y, 0};
+    wantsDestination_ = true;
+    bool entered = false;
+    return ensureOnMesh(entered) && follower_->plan(destination_.xy());
+}
+
+void NavAgent::setStopped(bool stopped) {
+    stopped_ = stopped;
+    if (stopped) {
+        speedNow_ = 0;
+        velocity_ = {};
+    }
+}
+
+float NavAgent::remainingDistance() const {
+    if (!hasPath()) return 0;
+    const float left = follower_->length(), stop = atLeastZero(stoppingDistance);
+    return std::abs(left - stop) <= kArrivalSlack ? stop : left;
+}
+
+bool NavAgent::hasPath() const { return follower_ && follower_->hasPath(); }
+
+void NavAgent::resetPath() {
+    wantsDestination_ = false;
+    if (follower_) follower_->clearPath();
+}
+
+bool NavAgent::warp(Vec3 p) {
+    // Moved like a hand would: the next look at the mesh re-enters here.
+    gameObject().setPosition({p.x, p.y, 0});
+    bool entered = false;
+    if (!ensureOnMesh(entered)) return false;
+    if (entered && wantsDestination_) follower_->plan(destination_.xy());
+    return true;
+}
+
+std::vector<Vec2> NavAgent::pathPoints() const { return hasPath() ? follower_->points() : std::vector<Vec2>{}; }
+
+void NavAgent::step(float dt) {
+    bool entered = false;
+    if (!ensureOnMesh(entered)) return;
+    if (entered && wantsDestination_) follower_->plan(destination_.xy());
+    const float toGo = follower_->length() - atLeastZero(stoppingDistance);
+    if (stopped_ || !follower_->hasPath() || toGo <= kArrivalSlack) {
+        speedNow_ = 0;
+        velocity_ = {};
+        return;
+    }
+    const float top = atLeastZero(speed);
+    speedNow_ = acceleration > 0 ? std::min(top, speedNow_ + acceleration * dt) : top;
+    const Vec2 from = follower_->position();
+    follower_->advance(std::min(speedNow_ * dt, toGo));
+    place(follower_->position());
+    velocity_ = Vec3((follower_->position() - from) / dt);
+}
+
+void NavAgent::place(Vec2 p) {
+    gameObject().setPosition({p.x, p.y, 0});
+    placed_ = gameObject().position().xy();
+}
+
+void NavAgent::checkFields() const {
+    const std::pair<const char*, float> fields[] = {
+        {"speed", speed}, {"acceleration", acceleration}, {"stoppingDistance", stoppingDistance}, {"radius", radius}};
+    for (auto [name, value] : fields)
+        if (!(value >= 0) || !std::isfinite(value))
+            logError("NavAgent on \"" + gameObject().path() + "\": " + name + " is " + std::to_string(value) +
+                     "; it must be a number of 0 or more, so 0 is used");
+}
+
+}  // namespace tl

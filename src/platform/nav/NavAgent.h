@@ -1,0 +1,90 @@
+#pragma once
+// A navigation-mesh agent: walks its object to a destination over the level's mesh, in the
+// navigation system's physics step, on z = 0. Scene data sets the described fields.
+//
+// Enabled (component enabled on an active object) the agent is on the mesh; disabled it leaves
+// it and forgets its path; re-enabled it starts again from where its object stands then. A
+// destination given while off the mesh is walked to once the agent is on it again. Moving the
+// object by hand is a warp: the agent walks on from there. Nothing moves while the frame time is 0.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Registry.h"
+
+namespace tl {
+
+class NavigationSystem;
+namespace nav {
+class PathFollower;
+}
+
+class NavAgent : public Component {
+public:
+    /// Top speed in units per second.
+    float speed = 3.5f;
+    /// Speed gained per second from standing; 0 reaches the top speed at once.
+    float acceleration = 8;
+    /// The agent stops once its path left is this long.
+    float stoppingDistance = 0;
+    /// The agent's size; the mesh keeps its own build radius off walls, so keep this no larger.
+    float radius = 0.35f;
+
+    NavAgent();
+    ~NavAgent() override;
+    static void describe(TypeBuilder<NavAgent>& t);
+
+    /// Paths at once from where the agent stands to the mesh point nearest target (z ignored).
+    /// False when off the mesh (the path is made on entering it) or when no path can be made.
+    bool setDestination(Vec3 target);
+    /// The last destination given, on z = 0.
+    Vec3 destination() const { return destination_; }
+    /// A stopped agent keeps its path and its destination but does not move.
+    bool isStopped() const { return stopped_; }
+    void setStopped(bool stopped);
+    void setSpeed(float s) { speed = s; }
+    /// Length of the path left (along its corners, not straight); 0 while there is no path.
+    /// Exactly stoppingDistance once the agent has stopped there.
+    float remainingDistance() const;
+    bool hasPath() const;
+    /// Forgets the path and the destination; the agent stands.
+    void resetPath();
+    /// Moves the object to p (z = 0) and, on the mesh, stands at the mesh point nearest it and
+    /// paths again to its destination. False when the agent is off the mesh.
+    bool warp(Vec3 p);
+    /// Velocity of the last step, units per second.
+    Vec3 velocity() const { return velocity_; }
+    /// The path from the agent through each corner to its end (empty without one).
+    std::vector<Vec2> pathPoints() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class NavigationSystem;
+    /// Off the mesh, keeping the destination to walk to once back on (a rebuilt mesh).
+    void dropFromMesh();
+    /// Stands on the current mesh, (re)entering it when the mesh changed or the object was moved
+    /// by hand; entered tells which. False while there is no mesh to stand on.
+    bool ensureOnMesh(bool& entered);
+    /// One physics step of dt > 0 scaled seconds.
+    void step(float dt);
+    void place(Vec2 p);
+    void checkFields() const;
+
+    NavigationSystem* system_ = nullptr;  // set while on; the system outlives every component
+    std::unique_ptr<nav::PathFollower> follower_;
+    std::uint64_t meshGeneration_ = 0;
+    Vec3 destination_;
+    bool wantsDestination_ = false;
+    bool stopped_ = false;
+    bool warnedRadius_ = false;  // said once that the mesh is built for a smaller radius
+    float speedNow_ = 0;
+    Vec3 velocity_;
+    Vec2 placed_;  // where we last put the object; anything else means it was moved by hand
+};
+
+}  // namespace tl

@@ -1,0 +1,81 @@
+#include "platform/nav/PathFollower.h"
+
+namespace tl::nav {
+
+PathFollower::PathFollower(const NavMesh& mesh) : mesh_(mesh) {
+    // The corridor asks for room beyond the longest path it is given.
+    corridor_.init(static_cast<int>(mesh.pathScratch().size()) + 1);
+}
+
+bool PathFollower::enter(Vec2 p) {
+    dtPolyRef ref = 0;
+    float at[3];
+    hasPath_ = complete_ = false;
+    length_ = 0;
+    points_.clear();
+    if (!mesh_.nearest(p, ref, at)) return false;
+    corridor_.reset(ref, at);
+    return true;
+}
+
+bool PathFollower::plan(Vec2 destination) {
+    dtPolyRef endRef = 0;
+    float end[3];
+    std::vector<dtPolyRef>& path = mesh_.pathScratch();
+    int count = 0;
+    if (!mesh_.nearest(destination, endRef, end) ||
+        dtStatusFailed(mesh_.query().findPath(corridor_.getFirstPoly(), endRef, corridor_.getPos(), end, &mesh_.filter(),
+                                              path.data(), &count, static_cast<int>(path.size()))) ||
+        count == 0) {
+        clearPath();
+        return false;
+    }
+    complete_ = path[static_cast<std::size_t>(count - 1)] == endRef;
+    if (!complete_)  // walk as near as the reachable part allows
+        mesh_.query().closestPointOnPoly(path[static_cast<std::size_t>(count - 1)], end, end, nullptr);
+    corridor_.setCorridor(end, path.data(), count);
+    hasPath_ = true;
+    straighten();
+    return true;
+}
+
+void PathFollower::clearPath() {
+    corridor_.reset(corridor_.getFirstPoly(), corridor_.getPos());
+    hasPath_ = complete_ = false;
+    length_ = 0;
+    points_.clear();
+}
+
+float PathFollower::advance(float distance) {
+    if (!hasPath_ || distance <= 0) return 0;
+    float walked = 0;
+    // Corner by corner, so that a step round a corner does not cut into the wall.
+    for (std::size_t i = 1; i < points_.size() && walked < distance; ++i) {
+        const Vec2 from = position(), to = points_[i];
+        const float seg = (to - from).length(), left = distance - walked;
+        const Vec2 goal = seg <= left ? to : from + (to - from) * (left / seg);
+        float target[3];
+        toDetour(goal, target);
+        if (!corridor_.movePosition(target, &mesh_.query(), &mesh_.filter())) break;
+        walked += (position() - from).length();
+        if (seg > left) break;
+    }
+    straighten();
+    return walked;
+}
+
+void PathFollower::straighten() {
+    std::vector<float>& pts = mesh_.pointScratch();
+    int count = 0;
+    mesh_.query().findStraightPath(corridor_.getPos(), corridor_.getTarget(), corridor_.getPath(),
+                                   corridor_.getPathCount(), pts.data(), nullptr, nullptr, &count,
+                                   static_cast<int>(pts.size() / 3));
+    points_.clear();
+    length_ = 0;
+    for (int i = 0; i < count; ++i) {
+        points_.push_back(fromDetour(&pts[static_cast<std::size_t>(i) * 3]));
+        if (i > 0) length_ += (points_[static_cast<std::size_t>(i)] - points_[static_cast<std::size_t>(i) - 1]).length();
+    }
+}
+
+}  // namespace tl::nav
