@@ -1,9 +1,11 @@
 #include "app/GameModules.h"
 
+#include "progress/ProgressTypes.h"
+
 namespace tl::app {
 
 void registerGameTypes() {
-    // Each game folder adds its components here as they are written.
+    registerProgressTypes();
 }
 
 }  // namespace tl::app

@@ -290,6 +290,7 @@ bool World::loadSceneNow(const SceneInfo& scene) {
         if (o) destroyNow(*o);
     scenes_.active_ = scene;
     closeBatch();
+    flushDestroys();  // what the new scene's creation callbacks destroyed never starts
     return true;
 }
 
@@ -325,7 +326,7 @@ void World::step(float realSeconds) {
     endFrame();
 }
 
-void World::endFrame() {
+void World::flushDestroys() {
     // Destroy callbacks may destroy more; keep going until nothing is pending.
     while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
         auto comps = std::move(pendingComponents_);
@@ -337,6 +338,10 @@ void World::endFrame() {
         for (auto& o : objs)
             if (o) destroyNow(*o);
     }
+}
+
+void World::endFrame() {
+    flushDestroys();
     if (scenes_.pending_) {
         SceneInfo next = *scenes_.pending_;
         scenes_.pending_.reset();

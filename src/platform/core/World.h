@@ -138,6 +138,7 @@ private:
     void markDestroying(GameObject& o);
     void destroyNow(GameObject& o);
     void destroyNow(Component& c);
+    void flushDestroys();
     void runStarts();
     void compact();
 

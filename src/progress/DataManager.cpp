@@ -1,0 +1,195 @@
+#include "progress/DataManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/AppPaths.h"
+#include "progress/ProgressPorts.h"
+#include "progress/SaveFile.h"
+
+namespace tl {
+
+namespace {
+
+/// The world's registered game data: one per world, so that tests and tools may run several.
+struct Registration : System {
+    explicit Registration(World&) {}
+    Ref<DataManager> instance;
+};
+
+}  // namespace
+
+DataManager* DataManager::dataManager(World& w) { return w.system<Registration>().instance.get(); }
+
+std::string DataManager::savePath() { return AppPaths::dataFile(kSaveFileName); }
+
+float DataManager::toDecibels(float v) { return 20.0f * std::log10(v); }
+
+void DataManager::awake() {
+    auto& reg = world().system<Registration>();
+    const bool taken = reg.instance && reg.instance.get() != this && !reg.instance->gameObject().destroying();
+    if (taken) {
+        world().destroy(gameObject());  // the first game data stays the only one
+        return;
+    }
+    world().keepAlive(gameObject());
+    reg.instance = this;
+    googlePlay = gameObject().getComponent<CloudSave>();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (!levels[i])
+            logError("DataManager on \"" + gameObject().path() + "\": levels[" + std::to_string(i) +
+                     "] names no level record; that level's progress is neither saved nor loaded");
+}
+
+void DataManager::start() {
+    if (gameObject().destroying()) return;  // a copy that is going away must not touch the mixer
+    SetMusic();
+    SetSFX();
+}
+
+void DataManager::update() {
+    if (gameObject().destroying()) return;
+    const auto& ports = world().system<ProgressPorts>();
+    if (ports.keyPressed("N")) Save();
+    if (ports.keyPressed("M")) Load();
+}
+
+void DataManager::Save() {
+    playerData.totalStars = totalStars;
+    playerData.music = music;
+    playerData.sfx = sfx;
+    extendRecord();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!levels[i]) continue;
+        playerData.levelStats[i] = levels[i]->levelStats;
+        playerData.minTimer[i] = levels[i]->minTimer;
+        playerData.secTimer[i] = levels[i]->secTimer;
+    }
+    writeRecord();
+    requestCloud(true);
+}
+
+void DataManager::Load() {
+    SaveFile::ReadResult file = SaveFile(savePath()).read();
+    switch (file.status) {
+        case SaveFile::Status::Loaded:
+            takeRecord(std::move(file.data));
+            return;
+        case SaveFile::Status::Missing:
+            clearProgress();
+            requestCloud(false);
+            return;
+        case SaveFile::Status::Unreadable:
+            // Nothing is taken and the file stays for a look; the next save replaces it.
+            logError(file.error + "; the progress in memory is kept");
+            return;
+    }
+}
+
+void DataManager::Reset() {
+    playerData.totalStars = 0;
+    playerData.music = 1;
+    playerData.sfx = 1;
+    extendRecord();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        playerData.levelStats[i] = 0;
+        playerData.minTimer[i] = 0;
+        playerData.secTimer[i] = 0;
+    }
+    writeRecord();
+    requestCloud(true);
+    Load();
+}
+
+void DataManager::Test(bool xd) {
+    if (!xd) {
+        requestCloud(false);
+        return;
+    }
+    totalStars = 30;  // fixed, whatever the number of levels
+    for (auto& level : levels)
+        if (level) *level = ScriptableLevels{3, 2, 10.0f};
+    Save();
+}
+
+void DataManager::SetMusic() { world().system<ProgressPorts>().setMixer("Music", toDecibels(music)); }
+
+void DataManager::SetSFX() { world().system<ProgressPorts>().setMixer("SFX", toDecibels(sfx)); }
+
+void DataManager::extendRecord() {
+    // The three lists grow together with zero entries; surplus entries stay as they are.
+    std::size_t n = std::max({levels.size(), playerData.levelStats.size(), playerData.minTimer.size(),
+                              playerData.secTimer.size()});
+    playerData.levelStats.resize(n, 0);
+    playerData.minTimer.resize(n, 0);
+    playerData.secTimer.resize(n, 0.0f);
+}
+
+bool DataManager::writeRecord() {
+    const std::string path = savePath();
+    std::string error = "no per-user data directory";
+    if (path.empty() || !SaveFile(path).write(playerData, error)) {
+        logError("the progress was not saved: " + error);
+        return false;
+    }
+    return true;
+}
+
+void DataManager::takeRecord(PlayerData record) {
+    playerData = std::move(record);
+    totalStars = playerData.totalStars;
+    music = playerData.music;
+    sfx = playerData.sfx;
+    showVolume("MusicSlider", musicSlider, music);
+    showVolume("SfxSlider", sfxSlider, sfx);
+    SetMusic();
+    SetSFX();
+    // A shorter record leaves the later levels as they are; a longer one's surplus is ignored.
+    const std::size_t n = std::min(levels.size(), playerData.levelStats.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!levels[i]) continue;
+        levels[i]->levelStats = playerData.levelStats[i];
+        levels[i]->minTimer = playerData.minTimer[i];
+        levels[i]->secTimer = playerData.secTimer[i];
+    }
+}
+
+void DataManager::clearProgress() {
+    totalStars = 0;
+    for (auto& level : levels)
+        if (level) *level = ScriptableLevels{};
+}
+
+void DataManager::showVolume(const char* tag, Ref<GameObject>& slider, float value) {
+    // Not found (the settings panel is closed): the slider step is skipped.
+    GameObject* found = world().findWithTag(tag);
+    if (!found) return;
+    slider = found;
+    world().system<ProgressPorts>().setSlider(*found, value);
+}
+
+void DataManager::requestCloud(bool saving) {
+    if (!googlePlay) googlePlay = gameObject().getComponent<CloudSave>();  // added after our creation
+    if (googlePlay) googlePlay->OpenSaveToCloud(saving);
+}
+
+void DataManager::describe(TypeBuilder<DataManager>& t) {
+    t.field("totalStars", &DataManager::totalStars);
+    t.field("levels", &DataManager::levels);
+    t.field("spanish", &DataManager::spanish);
+    t.field("english", &DataManager::english);
+    t.field("menu", &DataManager::menu);
+    t.field("music", &DataManager::music);
+    t.field("sfx", &DataManager::sfx);
+    t.field("settingsPanel", &DataManager::settingsPanel);
+    t.op("Save", &DataManager::Save);
+    t.op("Load", &DataManager::Load);
+    t.op("Reset", &DataManager::Reset);
+    t.op("Test", &DataManager::Test);
+    t.op("SetMusic", &DataManager::SetMusic);
+    t.op("SetSFX", &DataManager::SetSFX);
+}
+
+}  // namespace tl
