@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/FieldType.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 
 namespace tl {
+
+// Declared by the core's FieldType.h (which needs the whole scene layer to compile).
+template <class T>
+struct AssetKind;
 
 /// A rectangle of whole pixels, x and y from the top-left.
 struct PixelRect {

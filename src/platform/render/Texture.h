@@ -17,28 +17,32 @@ using TextureHandle = std::shared_ptr<const Texture>;
 class Texture {
 public:
     /// Makes a texture of these pixels; name is for error messages ("sprites/torch.txt").
-    static TextureHandle create(Image pixels, std::string name = {});
+    /// Pixel art is drawn with nearest filtering; smooth ones (gradients, text) are filtered.
+    static TextureHandle create(Image pixels, std::string name = {}, bool smooth = false);
 
     int width() const { return pixels_.width; }
     int height() const { return pixels_.height; }
     const Image& pixels() const { return pixels_; }
     const std::string& name() const { return name_; }
+    bool smooth() const { return smooth_; }
     /// Unique for the run of the program; never reused, so backends may key caches on it.
     std::uint64_t id() const { return id_; }
 
-    /// For backends only: the uploaded copy, tagged with the backend that made it.
+    /// For backends only: the uploaded copy, tagged with the backend that made it (a serial
+    /// never reused, as an address could be by a later backend).
     struct Upload {
-        const void* owner = nullptr;
+        std::uint64_t owner = 0;
         std::shared_ptr<void> handle;
     };
     Upload& upload() const { return upload_; }
 
-    Texture(Image pixels, std::string name);
+    Texture(Image pixels, std::string name, bool smooth);
 
 private:
     Image pixels_;
     std::string name_;
     std::uint64_t id_;
+    bool smooth_;
     mutable Upload upload_;
 };
 

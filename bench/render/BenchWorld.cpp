@@ -1,0 +1,116 @@
+#include "BenchWorld.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/render/AmbientLight.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PointLight.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteSheet.h"
+#include "platform/render/TileMapRenderer.h"
+
+namespace tl::bench {
+
+namespace {
+
+constexpr float kSpeed = 4;
+
+std::vector<Vec2> parsePath(const std::string& line, int height) {
+    std::vector<Vec2> pts;
+    std::istringstream in(line.substr(5));
+    for (std::string xy; in >> xy;) {
+        const auto comma = xy.find(',');
+        if (comma == std::string::npos) throw std::runtime_error("bad path point '" + xy + "'");
+        // The file's y points down; ours points up.
+        pts.push_back({std::stof(xy.substr(0, comma)), static_cast<float>(height) - std::stof(xy.substr(comma + 1))});
+    }
+    return pts;
+}
+
+}  // namespace
+
+BenchWorld BenchWorld::build(World& w, Graphics& g, const std::string& sourceDir) {
+    registerRenderTypes();
+    RenderSystem& rs = w.system<RenderSystem>();
+    rs.setGraphics(g);
+    rs.sprites().setRoot(sourceDir + "/assets/sprites");
+    const std::string file = sourceDir + "/bench/data/world-60x40.txt";
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file);
+    std::vector<std::string> rows;
+    std::string pathLine;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("path", 0) == 0) pathLine = line;
+        else if (!line.empty()) rows.push_back(line);
+    }
+    const int height = static_cast<int>(rows.size()), width = height ? static_cast<int>(rows[0].size()) : 0;
+
+    BenchWorld b;
+    std::string error;
+    auto sprite = [&](const char* name) {
+        SpriteHandle s = rs.sprites().find(name, &error);
+        if (!s) throw std::runtime_error(error);
+        return s;
+    };
+    w.createObject("Ambient").addComponent<AmbientLight>().color = {0.08f, 0.08f, 0.12f, 1};
+    auto& map = w.createObject("Tiles").addComponent<TileMapRenderer>();
+    map.tiles = {sprite("test/tile#floor"), sprite("test/tile#wall")};
+    map.resize(width, height);
+    const SpriteHandle prop = sprite("test/torch#lit1");  // 8 px at 16 a unit: 0.5 units
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < width; ++x) {
+            const char c = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)];
+            const int y = height - 1 - r;
+            map.setTile(x, y, c == '#' ? 1 : 0);
+            const Vec3 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0};
+            if (c == 'S') {
+                GameObject& o = w.createObject("Sprite");
+                o.transform().position = centre;
+                o.addComponent<SpriteRenderer>().sprite = prop;
+                ++b.sprites;
+            } else if (c == 'L') {
+                GameObject& o = w.createObject("Light");
+                o.transform().position = centre;
+                auto& l = o.addComponent<PointLight>();
+                l.radius = 5;
+                l.color = {1, 0.7f, 0.4f, 1};
+                ++b.lights;
+            }
+        }
+    b.loop = parsePath(pathLine, height);
+    if (b.loop.size() < 2) throw std::runtime_error(file + ": no walking path");
+    b.player = &w.createObject("Player");
+    b.player->setTag("Player");
+    b.player->transform().position = b.loop[0];
+    b.player->addComponent<SpriteRenderer>().sprite = sprite("test/character#idle");
+    auto& lantern = w.createObject("Lantern", b.player).addComponent<PointLight>();
+    lantern.radius = 4;
+    ++b.lights;
+    b.camera = &w.createObject("Main Camera");
+    b.camera->setTag("MainCamera");
+    b.camera->transform().position = {b.loop[0].x, b.loop[0].y, -10};
+    b.camera->addComponent<Camera>().orthographicSize = 10.125f / 2;
+    return b;
+}
+
+void BenchWorld::walk(float dt) {
+    walked += kSpeed * dt;
+    float left = walked;
+    for (std::size_t i = 0;; i = (i + 1) % loop.size()) {
+        const Vec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+        const float len = (b - a).length();
+        if (left <= len) {
+            const Vec2 at = a + (b - a) * (len > 0 ? left / len : 0);
+            player->transform().position = at;
+            camera->transform().position = {at.x, at.y, -10};
+            return;
+        }
+        left -= len;
+    }
+}
+
+}  // namespace tl::bench

@@ -1,0 +1,129 @@
+// Render cost of a frame of the lit 60x40 benchmark world, beside a bare clear-and-present of
+// the same window in the same run. Needs an X display: run under xvfb-run.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "BenchHud.h"
+#include "BenchWorld.h"
+#include "platform/core/System.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlGraphics.h"
+#include "platform/render/SpriteSheet.h"
+#include "platform/render/Window.h"
+
+namespace tl::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWarmUp = 60, kFrames = 1800;
+constexpr float kFrame = 1.0f / 60;
+
+/// The one window both benchmarks draw on (vsync off: we measure work, not the display).
+Window& window() {
+    static std::unique_ptr<Window> w = [] {
+        auto made = Window::create({.title = "bench_render", .width = 1280, .height = 720, .vsync = false});
+        if (!made) {
+            std::fprintf(stderr, "bench_render needs a display (run it under xvfb-run): %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        return made;
+    }();
+    return *w;
+}
+
+struct Percentiles {
+    double median, p90;
+};
+Percentiles percentiles(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
+}
+double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double bareMedian = 0;  // set by the bare benchmark, which runs first
+
+void BM_BareClearPresent(benchmark::State& state) {
+    SDL_Renderer* r = static_cast<SdlGraphics&>(window().graphics()).renderer();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        ms.clear();
+        for (int f = 0; f < kWarmUp + kFrames; ++f) {
+            const auto t0 = Clock::now();
+            window().pumpEvents();
+            SDL_SetRenderDrawColor(r, 8, 8, 12, 255);
+            SDL_RenderClear(r);
+            SDL_RenderPresent(r);
+            if (f >= kWarmUp) ms.push_back(millis(Clock::now() - t0));
+        }
+    }
+    const Percentiles p = percentiles(ms);
+    bareMedian = p.median;
+    state.counters["median_ms"] = p.median;
+    state.counters["p90_ms"] = p.p90;
+}
+
+/// Notes the time when the render step starts and ends (systems run in creation order).
+struct Stopwatch : System {
+    explicit Stopwatch(World&) {}
+    void render(World&) override { at = Clock::now(); }
+    Clock::time_point at;
+};
+struct StopwatchEnd : Stopwatch {
+    using Stopwatch::Stopwatch;
+};
+
+void BM_LitWorld60x40(benchmark::State& state) {
+    std::vector<double> renderMs, logicMs, frameMs;
+    RenderStats stats;
+    for (auto _ : state) {
+        World world;
+        Stopwatch& start = world.system<Stopwatch>();
+        BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR);
+        RenderSystem& rs = world.system<RenderSystem>();
+        StopwatchEnd& end = world.system<StopwatchEnd>();
+        BenchHud hud(rs, rs.sprites().find("test/character#idle"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        renderMs.clear();
+        logicMs.clear();
+        frameMs.clear();
+        for (int f = 0; f < kWarmUp + kFrames; ++f) {
+            const auto t0 = Clock::now();
+            window().pumpEvents();
+            bw.walk(kFrame);
+            world.step(kFrame);
+            const auto t1 = Clock::now();
+            if (f < kWarmUp) continue;
+            renderMs.push_back(millis(end.at - start.at));
+            frameMs.push_back(millis(t1 - t0));
+            logicMs.push_back(frameMs.back() - renderMs.back());
+        }
+        stats = rs.stats();
+        state.counters["sprites_in_world"] = bw.sprites;
+        state.counters["lights_in_world"] = bw.lights;
+    }
+    const Percentiles r = percentiles(renderMs), l = percentiles(logicMs), f = percentiles(frameMs);
+    state.counters["render_median_ms"] = r.median;
+    state.counters["render_p90_ms"] = r.p90;
+    state.counters["logic_median_ms"] = l.median;
+    state.counters["frame_median_ms"] = f.median;
+    state.counters["frame_p90_ms"] = f.p90;
+    if (bareMedian > 0) state.counters["ratio_to_bare"] = r.median / bareMedian;
+    state.counters["drawn_tiles"] = stats.tiles;
+    state.counters["drawn_sprites"] = stats.sprites;
+    state.counters["drawn_lights"] = stats.lights;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(static_cast<SdlGraphics&>(window().graphics()).renderer(), &info);
+    state.SetLabel(std::string("renderer ") + (info.name ? info.name : "?"));
+}
+
+BENCHMARK(BM_BareClearPresent)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LitWorld60x40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tl::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#pragma once
+// Private to rendering: the 2D light of a view. The light map (half the view's resolution,
+// smoothly stretched) starts at the ambient colour, each point light adds its soft circle,
+// and the map is multiplied over what the view has drawn, so the unlit rest stays dark.
+#include <vector>
+
+#include "platform/render/CameraView.h"
+
+namespace tl {
+
+class PointLight;
+
+class LightPass {
+public:
+    /// Light map pixels per screen pixel, each way.
+    static constexpr int kDownscale = 2;
+
+    /// Lights the view's rectangle; returns how many lights it drew.
+    int draw(Graphics& g, const CameraView& view, Color ambient, const std::vector<PointLight*>& lights);
+    /// Frees the targets made on g (call before switching backends).
+    void release(Graphics& g);
+
+private:
+    TargetId mapFor(Graphics& g, PixelSize size);
+    struct Map {
+        Graphics* owner;
+        PixelSize size;
+        TargetId id;
+    };
+    std::vector<Map> maps_;
+};
+
+}  // namespace tl

@@ -1,0 +1,115 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/render/AmbientLight.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/EffectsPass.h"
+#include "platform/render/FrameContents.h"
+#include "platform/render/LightPass.h"
+#include "platform/render/RecordingGraphics.h"
+#include "platform/render/SpriteSheet.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/WorldPass.h"
+
+namespace tl {
+
+struct RenderSystem::Impl {
+    RecordingGraphics fallback;  // until the app gives a real backend
+    Graphics* graphics = nullptr;
+    SpriteLibrary sprites;
+    DebugDraw debug;
+    LightPass lights;
+    struct OverlayEntry {
+        int id, order;
+        Overlay draw;
+    };
+    std::vector<OverlayEntry> overlays;
+    int nextOverlay = 1;
+
+    Graphics& g() { return graphics ? *graphics : fallback; }
+};
+
+RenderSystem::RenderSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+// The backend may already be gone (a test's window); its own end frees the light maps.
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setGraphics(Graphics& g) {
+    if (impl_->graphics == &g) return;
+    if (impl_->graphics) impl_->lights.release(*impl_->graphics);
+    impl_->graphics = &g;
+}
+
+Graphics& RenderSystem::graphics() { return impl_->g(); }
+PixelSize RenderSystem::screenSize() const { return impl_->g().outputSize(); }
+SpriteLibrary& RenderSystem::sprites() { return impl_->sprites; }
+DebugDraw& RenderSystem::debugDraw() { return impl_->debug; }
+
+int RenderSystem::addOverlay(int order, Overlay draw) {
+    auto& list = impl_->overlays;
+    const int id = impl_->nextOverlay++;
+    auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const Impl::OverlayEntry& e) { return o < e.order; });
+    list.insert(at, {id, order, std::move(draw)});
+    return id;
+}
+
+void RenderSystem::removeOverlay(int id) {
+    std::erase_if(impl_->overlays, [id](const Impl::OverlayEntry& e) { return e.id == id; });
+}
+
+std::vector<Camera*> RenderSystem::activeCameras() const { return Camera::active(world_); }
+
+void RenderSystem::render(World&) {
+    const double now = world_.clock().time();
+    FrameContents frame = FrameContents::gather(world_);
+    for (TrailRenderer* t : frame.trails) t->advance(now);
+    if (!impl_->graphics) return;  // headless runs without a backend draw nothing
+    drawFrame(frame);
+    impl_->g().endFrame();
+}
+
+Image RenderSystem::renderToImage() {
+    drawFrame(FrameContents::gather(world_));
+    Image img = impl_->g().readPixels();
+    impl_->g().endFrame();
+    return img;
+}
+
+bool RenderSystem::screenshot(const std::string& path) { return savePng(renderToImage(), path); }
+
+void RenderSystem::drawFrame(const FrameContents& frame) {
+    Graphics& g = impl_->g();
+    const double now = world_.clock().time();
+    stats_ = {};
+    g.beginFrame();
+    g.setClip(std::nullopt);
+    g.clear({0, 0, 0, 1});
+    const std::vector<DebugDraw::Shape> shapes = impl_->debug.collect();
+    for (Camera* cam : Camera::active(world_)) {
+        const CameraView view = CameraView::of(*cam);
+        if (view.rect.w <= 0 || view.rect.h <= 0) continue;
+        ++stats_.cameras;
+        g.setClip(view.rect);
+        if (cam->backgroundColor.a > 0) g.clear(cam->backgroundColor);
+        drawWorld(g, view, frame, false, now, stats_);
+        if (cam->lit && frame.ambient) stats_.lights += impl_->lights.draw(g, view, frame.ambient->color, frame.lights);
+        drawWorld(g, view, frame, true, now, stats_);
+        if (cam->postProcessing && frame.effects) drawScreenEffects(g, view, *frame.effects);
+        for (const DebugDraw::Shape& s : shapes) {
+            std::vector<Vec2> px;
+            for (Vec2 p : s.points) px.push_back(view.toPixel(p));
+            g.drawLines(px, s.color, s.closed);
+        }
+    }
+    g.setClip(std::nullopt);
+    const auto overlays = impl_->overlays;  // an overlay may remove itself
+    for (const Impl::OverlayEntry& o : overlays) {
+        g.setTarget({});
+        o.draw(g);
+    }
+}
+
+}  // namespace tl

@@ -1,0 +1,286 @@
+#include "platform/render/SdlGraphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace tl {
+
+namespace {
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+    switch (b) {
+        case BlendMode::None: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Add: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+std::uint64_t nextSerial() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+SDL_FRect sdlRect(Rect r) { return {r.x, r.y, r.w, r.h}; }
+
+void tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(t, byte(c.a));
+}
+
+}  // namespace
+
+struct SdlGraphics::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // software backend only; then the renderer is ours too
+    std::shared_ptr<int> alive = std::make_shared<int>(0);  // textures outliving us skip destruction
+    std::uint64_t serial = nextSerial();
+    std::vector<SDL_Texture*> targets;                      // TargetId value - 1
+    TargetId target;
+    PixelSize screen;
+
+    ~Impl() {
+        for (SDL_Texture* t : targets)
+            if (t) SDL_DestroyTexture(t);
+        alive.reset();
+        if (surface) {
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    }
+
+    SDL_Texture* targetTexture(TargetId t) const {
+        return t.value >= 1 && t.value <= targets.size() ? targets[t.value - 1] : nullptr;
+    }
+
+    /// The texture's upload on this renderer, made on first use.
+    SDL_Texture* uploaded(const Texture& t) {
+        Texture::Upload& up = t.upload();
+        if (up.owner == serial) return static_cast<SDL_Texture*>(up.handle.get());  // null: failed before
+        if (t.width() <= 0 || t.height() <= 0) return nullptr;
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        if (!tex) {
+            logError("cannot upload texture '" + t.name() + "' (" + std::to_string(t.width()) + " x " +
+                     std::to_string(t.height()) + "): " + SDL_GetError());
+            up.owner = serial;  // do not retry every frame
+            up.handle.reset();
+            return nullptr;
+        }
+        SDL_UpdateTexture(tex, nullptr, t.pixels().rgba.data(), t.width() * 4);
+        SDL_SetTextureScaleMode(tex, t.smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        std::weak_ptr<int> token = alive;
+        up.owner = serial;
+        up.handle = std::shared_ptr<void>(tex, [token](void* p) {
+            if (!token.expired()) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+        });
+        return tex;
+    }
+
+    PixelSize queryScreen() {
+        if (!target) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+            screen = {w, h};
+        }
+        return screen;
+    }
+};
+
+SdlGraphics::SdlGraphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->queryScreen(); }
+SdlGraphics::~SdlGraphics() = default;
+
+std::unique_ptr<SdlGraphics> SdlGraphics::forRenderer(SDL_Renderer* renderer) {
+    auto impl = std::make_unique<Impl>();
+    impl->renderer = renderer;
+    return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
+}
+
+std::unique_ptr<SdlGraphics> SdlGraphics::software(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        logError(std::string("cannot make a software renderer: ") + SDL_GetError());
+        if (s) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->renderer = r;
+    impl->surface = s;
+    return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
+}
+
+SDL_Renderer* SdlGraphics::renderer() const { return impl_->renderer; }
+
+PixelSize SdlGraphics::outputSize() const { return impl_->queryScreen(); }
+
+PixelSize SdlGraphics::targetSize() const {
+    if (SDL_Texture* t = impl_->targetTexture(impl_->target)) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return {w, h};
+    }
+    return impl_->queryScreen();
+}
+
+void SdlGraphics::beginFrame() {
+    setTarget({});
+    impl_->queryScreen();
+}
+
+void SdlGraphics::endFrame() {
+    setTarget({});
+    SDL_RenderPresent(impl_->renderer);
+}
+
+TargetId SdlGraphics::createTarget(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                       std::max(1, w), std::max(1, h));
+    if (!t) {
+        logError(std::string("cannot make an offscreen target: ") + SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // the light map is stretched smoothly
+    SDL_Texture* previous = SDL_GetRenderTarget(impl_->renderer);
+    SDL_SetRenderTarget(impl_->renderer, t);
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 0);
+    SDL_RenderClear(impl_->renderer);
+    SDL_SetRenderTarget(impl_->renderer, previous);
+    impl_->targets.push_back(t);
+    return TargetId{static_cast<std::uint32_t>(impl_->targets.size())};
+}
+
+void SdlGraphics::destroyTarget(TargetId id) {
+    SDL_Texture* t = impl_->targetTexture(id);
+    if (!t) return;
+    if (impl_->target == id) setTarget({});
+    SDL_DestroyTexture(t);
+    impl_->targets[id.value - 1] = nullptr;
+}
+
+void SdlGraphics::setTarget(TargetId id) {
+    SDL_Texture* t = impl_->targetTexture(id);
+    if (id && !t) return;  // a destroyed or unknown target: keep drawing where we were
+    SDL_SetRenderTarget(impl_->renderer, t);
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    impl_->target = id;
+}
+
+TargetId SdlGraphics::target() const { return impl_->target; }
+
+void SdlGraphics::setClip(std::optional<Rect> r) {
+    if (!r) {
+        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::lround(r->x)), y0 = static_cast<int>(std::lround(r->y));
+    const int x1 = static_cast<int>(std::lround(r->x + r->w)), y1 = static_cast<int>(std::lround(r->y + r->h));
+    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(impl_->renderer, &clip);
+}
+
+void SdlGraphics::clear(Color c) {
+    SDL_Renderer* r = impl_->renderer;
+    SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    if (SDL_RenderIsClipEnabled(r)) {  // SDL_RenderClear ignores the clip
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(r, &clip);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r, &clip);
+    } else {
+        SDL_RenderClear(r);
+    }
+}
+
+void SdlGraphics::fillRect(Rect rect, Color c, BlendMode blend) {
+    SDL_Renderer* r = impl_->renderer;
+    SDL_SetRenderDrawBlendMode(r, sdlBlend(blend));
+    SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    const SDL_FRect f = sdlRect(rect);
+    SDL_RenderFillRectF(r, &f);
+}
+
+void SdlGraphics::drawTexture(const Texture& t, std::optional<PixelRect> src, Rect dst, const DrawParams& p) {
+    SDL_Texture* tex = impl_->uploaded(t);
+    if (!tex) return;
+    tint(tex, p.tint);
+    SDL_SetTextureBlendMode(tex, sdlBlend(p.blend));
+    SDL_Rect s{};
+    if (src) s = {src->x, src->y, src->w, src->h};
+    const SDL_FRect d = sdlRect(dst);
+    const int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (p.angle == 0 && !p.pivot && flip == 0) {
+        SDL_RenderCopyF(impl_->renderer, tex, src ? &s : nullptr, &d);
+        return;
+    }
+    SDL_FPoint centre{dst.w / 2, dst.h / 2};
+    if (p.pivot) centre = {p.pivot->x, p.pivot->y};
+    SDL_RenderCopyExF(impl_->renderer, tex, src ? &s : nullptr, &d, static_cast<double>(p.angle), &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlGraphics::drawTarget(TargetId id, Rect dst, Color c, BlendMode blend) {
+    SDL_Texture* t = impl_->targetTexture(id);
+    if (!t || id == impl_->target) return;
+    tint(t, c);
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    const SDL_FRect d = sdlRect(dst);
+    SDL_RenderCopyF(impl_->renderer, t, nullptr, &d);
+}
+
+void SdlGraphics::drawTriangles(const Texture* t, std::span<const Vertex> vertices, std::span<const int> indices,
+                                BlendMode blend) {
+    if (vertices.empty() || indices.size() < 3) return;
+    SDL_Texture* tex = t ? impl_->uploaded(*t) : nullptr;
+    if (t && !tex) return;
+    std::vector<SDL_Vertex> v(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& s = vertices[i];
+        v[i] = {{s.position.x, s.position.y}, {byte(s.color.r), byte(s.color.g), byte(s.color.b), byte(s.color.a)},
+                {s.uv.x, s.uv.y}};
+    }
+    if (tex) {
+        tint(tex, {1, 1, 1, 1});
+        SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+    }
+    SDL_SetRenderDrawBlendMode(impl_->renderer, sdlBlend(blend));
+    const std::size_t n = indices.size() - indices.size() % 3;
+    SDL_RenderGeometry(impl_->renderer, tex, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(n));
+}
+
+void SdlGraphics::drawLines(std::span<const Vec2> points, Color c, bool closed) {
+    if (points.size() < 2) return;
+    std::vector<SDL_FPoint> p;
+    p.reserve(points.size() + 1);
+    for (Vec2 q : points) p.push_back({q.x, q.y});
+    if (closed) p.push_back(p.front());
+    SDL_Renderer* r = impl_->renderer;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    SDL_RenderDrawLinesF(r, p.data(), static_cast<int>(p.size()));
+}
+
+Image SdlGraphics::readPixels() {
+    const PixelSize size = targetSize();
+    Image img(size.w, size.h);
+    if (img.empty()) return img;
+    SDL_Rect all{0, 0, size.w, size.h};
+    const bool clipped = SDL_RenderIsClipEnabled(impl_->renderer);
+    SDL_Rect clip{};
+    if (clipped) SDL_RenderGetClipRect(impl_->renderer, &clip);
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);  // some drivers read only inside the clip
+    if (SDL_RenderReadPixels(impl_->renderer, &all, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), size.w * 4) != 0)
+        logError(std::string("cannot read the frame's pixels: ") + SDL_GetError());
+    if (clipped) SDL_RenderSetClipRect(impl_->renderer, &clip);
+    return img;
+}
+
+}  // namespace tl

@@ -1,0 +1,73 @@
+#include "platform/render/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace tl {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError(std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!w->window_) {
+        logError(std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;  // the destructor quits the video subsystem
+    }
+    const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!w->renderer_) {
+        logWarning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!w->renderer_) {
+        logError(std::string("cannot make a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->graphics_ = SdlGraphics::forRenderer(w->renderer_);
+    w->minimized_ = (SDL_GetWindowFlags(w->window_) & SDL_WINDOW_MINIMIZED) != 0;
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    graphics_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::pumpEvents() {
+    for (SDL_Event e; SDL_PollEvent(&e);) dispatch(e);
+}
+
+void SdlWindow::waitForEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+void SdlWindow::push(const SDL_Event& e) {
+    SDL_Event copy = e;
+    SDL_PushEvent(&copy);
+}
+
+PixelSize SdlWindow::sizeInPoints() const {
+    PixelSize s;
+    SDL_GetWindowSize(window_, &s.w, &s.h);
+    return s;
+}
+
+PixelSize SdlWindow::sizeInPixels() const { return graphics_->outputSize(); }
+
+bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+}  // namespace tl

@@ -1,0 +1,33 @@
+#pragma once
+// The real window: SDL video, a renderer with vsync, high-DPI drawable, fullscreen on the
+// desktop's resolution. Made by Window::create.
+#include "platform/render/SdlGraphics.h"
+#include "platform/render/Window.h"
+
+struct SDL_Window;
+
+namespace tl {
+
+class SdlWindow : public Window {
+public:
+    /// nullptr (and a logged error) when SDL cannot open a window.
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options);
+    ~SdlWindow() override;
+
+    void pumpEvents() override;
+    void waitForEvent(int timeoutMs) override;
+    void push(const SDL_Event& e) override;
+    PixelSize sizeInPoints() const override;
+    PixelSize sizeInPixels() const override;
+    bool fullscreen() const override;
+    void setFullscreen(bool on) override;
+    Graphics& graphics() override { return *graphics_; }
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlGraphics> graphics_;
+};
+
+}  // namespace tl

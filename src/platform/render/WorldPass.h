@@ -1,0 +1,22 @@
+#pragma once
+// Private to rendering: draws a frame's sorted renderers into one camera's view.
+#include "platform/render/CameraView.h"
+#include "platform/render/FrameContents.h"
+
+namespace tl {
+
+struct Sprite;
+
+/// Draws the items whose emissive flag equals emissive, in their order, that the view sees.
+void drawWorld(Graphics& g, const CameraView& view, const FrameContents& frame, bool emissive, double now,
+               RenderStats& stats);
+
+/// A sprite whose pivot sits at position, size in world units (negative flips), rotated degrees.
+void drawSpriteAt(Graphics& g, const CameraView& view, const Sprite& sprite, Vec2 position, Vec2 size, float rotation,
+                  Color tint, bool flipX, bool flipY);
+
+/// The trail's ribbon and the emitter's particles (TrailPass.cpp).
+void drawTrail(Graphics& g, const CameraView& view, const class TrailRenderer& trail, double now);
+int drawParticles(Graphics& g, const CameraView& view, const class ParticleEmitter& emitter);
+
+}  // namespace tl

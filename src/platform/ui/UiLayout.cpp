@@ -1,0 +1,116 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tl::ui {
+
+namespace {
+
+Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 div(Vec2 a, Vec2 b) { return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0}; }
+
+bool insideCanvas(const GameObject& o) {
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return true;
+    return false;
+}
+
+void applyGroups(const GameObject& o, UiNode& n) {
+    for (CanvasGroup* g : o.getComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        n.interactable = n.interactable && g->interactable;
+    }
+}
+
+}  // namespace
+
+const UiNode* UiLayout::find(const GameObject* o) const {
+    auto it = index_.find(o);
+    return it == index_.end() ? nullptr : &nodes_[it->second];
+}
+
+void UiLayout::build(World& world, PixelSize screen) {
+    nodes_.clear();
+    index_.clear();
+    screen_ = screen;
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world.findObjectsOfType<Canvas>())
+        if (!insideCanvas(c->gameObject())) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    const Vec2 size{static_cast<float>(screen.w), static_cast<float>(screen.h)};
+    for (Canvas* c : canvases) {
+        GameObject& o = c->gameObject();
+        for (Widget* w : o.getComponents<Widget>())
+            if (w->enabled()) w->beforeLayout();
+        const float scale = c->scaleFactor(screen);
+        // Canvas units times the canvas scale are pixels: children's world positions are pixels.
+        o.setPosition({size.x / 2, size.y / 2, o.transform().position.z});
+        o.transform().scale = {scale, scale, 1};
+        o.transform().rotation = 0;
+        UiNode n{&o, {{0, 0}, size}, size / 2, {scale, scale}, scale, 1, true, -1};
+        applyGroups(o, n);
+        if (auto* rt = o.getComponent<RectTransform>()) {
+            rt->rect_ = n.rect;
+            rt->scale_ = n.scale;
+        }
+        index_[&o] = nodes_.size();
+        nodes_.push_back(n);
+        const int self = static_cast<int>(nodes_.size()) - 1;
+        for (const auto& child : o.children())
+            if (child->activeInHierarchy()) place(*child, self);
+    }
+    // Widgets may change layout data here (a slider's fill); that shows from the next build.
+    for (const UiNode& n : nodes_)
+        for (Widget* w : n.object->getComponents<Widget>())
+            if (w->enabled()) w->laidOut(n);
+}
+
+void UiLayout::place(GameObject& o, int parent) {
+    const UiNode p = nodes_[static_cast<std::size_t>(parent)];  // copied: nodes_ grows below
+    Vec2 own{o.transform().scale.x, o.transform().scale.y};
+    for (Widget* w : o.getComponents<Widget>())
+        if (w->enabled()) {
+            w->beforeLayout();
+            own = own * w->visualScale();
+        }
+
+    UiRect rect = p.rect;
+    Vec2 pivot = rect.center();
+    Vec3& local = o.transform().position;
+    auto* rt = o.getComponent<RectTransform>();
+    if (rt) {
+        // The transform was moved since the last layout: keep the move.
+        const Vec2 now = local.xy();
+        if (rt->written_ && !(now == *rt->written_)) rt->anchoredPosition += now - *rt->written_;
+        rect = rt->place(p.rect, p.scale);
+        pivot = rect.at(rt->pivot);
+    }
+    rect = {pivot + mul(rect.min - pivot, own), pivot + mul(rect.max - pivot, own)};
+    const Vec2 written = div(pivot - p.pivot, p.scale);
+    local.x = written.x;
+    local.y = written.y;
+
+    UiNode n{&o, rect, pivot, mul(p.scale, own), p.canvasScale, p.alpha, p.interactable, parent};
+    applyGroups(o, n);
+    if (rt) {
+        rt->written_ = written;
+        rt->rect_ = rect;
+        rt->scale_ = n.scale;
+    }
+    index_[&o] = nodes_.size();
+    nodes_.push_back(n);
+    const int self = static_cast<int>(nodes_.size()) - 1;
+    for (const auto& child : o.children())
+        if (child->activeInHierarchy()) place(*child, self);
+}
+
+}  // namespace tl::ui

@@ -1,0 +1,136 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Painter.h"
+
+namespace tl::ui {
+
+namespace {
+/// After the world, its lights and its screen effects.
+constexpr int kOverlayOrder = 100;
+}  // namespace
+
+UiSystem::UiSystem(World& world)
+    : world_(world), input_(world.system<InputSystem>()), render_(world.system<RenderSystem>()) {
+    std::weak_ptr<bool> alive = alive_;
+    render_.addOverlay(kOverlayOrder, [this, alive](Graphics& g) {
+        if (!alive.expired()) draw(g);
+    });
+}
+
+// The render system was made first and is destroyed first, taking the overlay with it.
+UiSystem::~UiSystem() = default;
+
+float UiSystem::screenHeight() const { return static_cast<float>(layout_.screen().h); }
+
+const UiLayout& UiSystem::layoutNow() {
+    layout_.build(world_, render_.screenSize());
+    return layout_;
+}
+
+void UiSystem::input(World&) {
+    worldPresses_.clear();
+    layoutNow();
+    for (const PointerEvent& e : input_.pointerEvents()) route(e);
+    runActions();
+    for (auto it = captured_.begin(); it != captured_.end();)
+        it = it->second ? std::next(it) : captured_.erase(it);
+}
+
+UiSystem::Hit UiSystem::hitAt(Vec2 ui) const {
+    const auto& nodes = layout_.nodes();
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        const UiNode& n = nodes[i];
+        if (!n.rect.contains(ui)) continue;
+        bool block = false;
+        for (Widget* w : n.object->getComponents<Widget>()) {
+            if (!w->enabled()) continue;
+            Widget::Hit h = w->hit(n);
+            if (h == Widget::Hit::Take) return {w, &n, false};
+            block = block || h == Widget::Hit::Block;
+        }
+        if (!block) continue;
+        // A blocker inside a button is part of the button.
+        for (int j = n.parent; j >= 0; j = nodes[static_cast<std::size_t>(j)].parent) {
+            const UiNode& up = nodes[static_cast<std::size_t>(j)];
+            for (Widget* w : up.object->getComponents<Widget>())
+                if (w->enabled() && w->hit(up) == Widget::Hit::Take) return {w, &up, false};
+        }
+        return {nullptr, nullptr, true};
+    }
+    return {};
+}
+
+Widget* UiSystem::widgetAt(Vec2 screen) const { return hitAt(fromScreen(screen, screenHeight())).widget; }
+
+std::optional<Vec2> UiSystem::screenPointOf(const GameObject& o) const {
+    const UiNode* n = layout_.find(&o);
+    if (!n) return std::nullopt;
+    return toScreen(n->rect.center(), screenHeight());
+}
+
+void UiSystem::route(const PointerEvent& e) {
+    const PointerInfo info{e.pointer, fromScreen(e.position, screenHeight())};
+    auto toWorld = [&] {
+        WorldPress press{e.pointer, e.position};
+        worldPresses_.push_back(press);
+        if (onWorldPress_) onWorldPress_(press);
+    };
+    if (e.phase == PointerPhase::Press) {
+        const Hit hit = hitAt(info.position);
+        if (hit.widget) {
+            captured_[e.pointer] = Ref<Widget>(hit.widget);
+            hit.widget->pointerDown(info, *hit.node);
+            if (hit.widget->passesPress()) toWorld();
+        } else if (!hit.blocked) {
+            toWorld();
+        }
+    } else {
+        auto it = captured_.find(e.pointer);
+        if (it == captured_.end()) return;
+        Widget* w = it->second.get();
+        const UiNode* n = w && w->isActiveAndEnabled() ? layout_.find(&w->gameObject()) : nullptr;
+        if (e.phase == PointerPhase::Release) captured_.erase(it);
+        if (!n) return;  // gone or hidden: its onDisable already let go
+        if (e.phase == PointerPhase::Drag) w->pointerDrag(info, *n);
+        else w->pointerUp(info, *n);
+    }
+    // Handlers may have opened panels or moved widgets: the next change sees the new layout.
+    layoutNow();
+}
+
+void UiSystem::runActions() {
+    std::vector<std::string> done;
+    for (bool clicked = true; clicked;) {
+        clicked = false;
+        const auto& nodes = layout_.nodes();
+        for (std::size_t i = nodes.size(); i-- > 0 && !clicked;) {
+            for (Button* b : nodes[i].object->getComponents<Button>()) {
+                if (!b->enabled() || b->inputAction.empty() || !b->interactable || !nodes[i].interactable) continue;
+                if (std::find(done.begin(), done.end(), b->inputAction) != done.end()) continue;
+                if (!input_.actionPressed(b->inputAction)) continue;
+                done.push_back(b->inputAction);
+                b->click();
+                layoutNow();
+                clicked = true;
+                break;
+            }
+        }
+    }
+}
+
+void UiSystem::draw(Graphics& g) {
+    layout_.build(world_, g.outputSize());
+    Painter painter(g, fonts_, screenHeight());
+    for (const UiNode& n : layout_.nodes())
+        for (Widget* w : n.object->getComponents<Widget>())
+            if (w->enabled()) w->draw(painter, n);
+}
+
+}  // namespace tl::ui

@@ -1,0 +1,86 @@
+#pragma once
+// The interface system. In the input step (before any component steps, also while the time
+// scale is 0) it lays out the canvases and routes this frame's pointer changes: a press over
+// a widget that takes it (button, slider, joystick) or over a touch blocker is the interface's;
+// any other press is a world press, handed to the world-press handler (the app wires it to the
+// camera and the physics taps) and listed in worldPresses(). Input actions ("Submit", "Pause")
+// click the topmost button bound to them. In the render step it draws every canvas over the
+// world, as a RenderSystem overlay.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/System.h"
+#include "platform/input/Pointers.h"
+#include "platform/ui/FontCache.h"
+#include "platform/ui/UiLayout.h"
+
+namespace tl {
+class InputSystem;
+class RenderSystem;
+class Graphics;
+}  // namespace tl
+
+namespace tl::ui {
+
+/// A press that no widget took: the pointer and its screen position (pixels, top-left, y down).
+struct WorldPress {
+    int pointer = 0;
+    Vec2 screen;
+};
+
+class UiSystem : public System {
+public:
+    /// Created by World::system<ui::UiSystem>(); creates the input and render systems first if
+    /// they do not exist yet, so that it reads this frame's input and draws after the world.
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    void input(World&) override;
+
+    /// The font file for every Text (default: DejaVuSans from fonts-dejavu-core).
+    void setFontPath(std::string path) { fonts_.setPath(std::move(path)); }
+    const std::string& fontPath() const { return fonts_.path(); }
+
+    /// Called for each world press, in the input step, in the order of the presses.
+    using WorldPressHandler = std::function<void(const WorldPress&)>;
+    void setWorldPressHandler(WorldPressHandler h) { onWorldPress_ = std::move(h); }
+    /// This frame's world presses, kept until the next input step.
+    const std::vector<WorldPress>& worldPresses() const { return worldPresses_; }
+
+    /// Lays the canvases out now for the current screen (the frame does this by itself).
+    const UiLayout& layoutNow();
+    const UiLayout& layout() const { return layout_; }
+    /// The widget a press at this screen point would go to; nullptr for the world or a blocker.
+    Widget* widgetAt(Vec2 screen) const;
+    /// The centre of an object's rectangle in screen pixels (y down), as last laid out; lets
+    /// tests and the scripted runner press a widget by name.
+    std::optional<Vec2> screenPointOf(const GameObject& o) const;
+
+private:
+    struct Hit {
+        Widget* widget = nullptr;
+        const UiNode* node = nullptr;
+        bool blocked = false;
+    };
+    Hit hitAt(Vec2 ui) const;
+    void route(const PointerEvent& e);
+    void runActions();
+    void draw(Graphics& g);
+    float screenHeight() const;
+
+    World& world_;
+    InputSystem& input_;
+    RenderSystem& render_;
+    FontCache fonts_;
+    UiLayout layout_;
+    std::map<int, Ref<Widget>> captured_;  // pointer id -> the widget that took its press
+    std::vector<WorldPress> worldPresses_;
+    WorldPressHandler onWorldPress_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace tl::ui

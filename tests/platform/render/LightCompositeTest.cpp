@@ -1,0 +1,130 @@
+// Pixels, headless: the frame drawn by SDL's software renderer into memory.
+#include "RenderFixture.h"
+#include "platform/render/AmbientLight.h"
+#include "platform/render/ColorGrade.h"
+#include "platform/render/PointLight.h"
+#include "platform/render/ScreenEffects.h"
+#include "platform/render/SdlGraphics.h"
+
+namespace tl::test {
+namespace {
+
+class LightCompositeTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SdlGraphics> soft = SdlGraphics::software(320, 180);  // 18 pixels a unit at size 5
+    World world;
+    SpriteHandle white = std::make_shared<Sprite>(Sprite{"white", Texture::create(Image(4, 4, {1, 1, 1, 1}), "white"),
+                                                         {0, 0, 4, 4}, {0.5f, 0.5f}, 4});
+
+    void SetUp() override {
+        ASSERT_TRUE(soft);
+        registerRenderTypes();
+        world.system<RenderSystem>().setGraphics(*soft);
+        GameObject& cam = world.createObject("Camera");
+        cam.transform().position = {0, 0, -10};
+        cam.addComponent<Camera>().orthographicSize = 5;
+        // A white floor over the whole view, so what we read is the light itself.
+        GameObject& floor = world.createObject("Floor");
+        floor.transform().scale = {20, 12, 1};
+        floor.addComponent<SpriteRenderer>().sprite = white;
+        world.createObject("Ambient").addComponent<AmbientLight>().color = {0.08f, 0.08f, 0.12f, 1};
+    }
+    ~LightCompositeTest() override { world.system<RenderSystem>().setGraphics(fallback); }
+
+    PointLight& light(Vec2 at, float radius, Color c = {1, 1, 1, 1}) {
+        GameObject& o = world.createObject("Light");
+        o.transform().position = at;
+        auto& l = o.addComponent<PointLight>();
+        l.radius = radius;
+        l.color = c;
+        return l;
+    }
+    /// The frame's pixel at a world point.
+    Color at(const Image& img, Vec2 p) { return img.at(static_cast<int>(160 + p.x * 18), static_cast<int>(90 - p.y * 18)); }
+    Image shot() { return world.system<RenderSystem>().renderToImage(); }
+
+    RecordingGraphics fallback;
+};
+
+TEST_F(LightCompositeTest, LightIsBrightAtItsCentreFadingToTheAmbientDark) {
+    light({-2, 0}, 2.5f);
+    const Image img = shot();
+    const Color centre = at(img, {-2, 0}), half = at(img, {-2 + 1.25f, 0}), far = at(img, {3, 0});
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_LT(half.r, centre.r);
+    EXPECT_GT(half.r, far.r + 0.1f);
+    EXPECT_NEAR(far.r, 0.08f, 0.02f);
+    EXPECT_NEAR(far.b, 0.12f, 0.02f);
+}
+
+TEST_F(LightCompositeTest, LightsAddAndTakeTheirColour) {
+    light({0, 0}, 2, {1, 0.2f, 0.1f, 1});
+    Image img = shot();
+    const Color red = at(img, {0, 0});
+    EXPECT_GT(red.r, 0.9f);
+    EXPECT_LT(red.g, 0.4f);
+    light({0, 0}, 2, {0, 1, 0, 1}).falloff = 1;
+    img = shot();
+    EXPECT_GT(at(img, {0, 0}).g, 0.9f);
+    EXPECT_GT(at(img, {0, 0}).r, 0.9f);
+}
+
+TEST_F(LightCompositeTest, EmissiveSpritesGlowInTheDark) {
+    GameObject& glow = world.createObject("Glow");
+    glow.transform().position = {3, 2, 0};
+    auto& s = glow.addComponent<SpriteRenderer>();
+    s.sprite = white;
+    s.color = {0, 1, 0, 1};
+    s.sortingOrder = 1;
+    Image img = shot();
+    EXPECT_LT(at(img, {3, 2}).g, 0.15f);  // lit like the rest: dark
+    s.emissive = true;
+    img = shot();
+    EXPECT_GT(at(img, {3, 2}).g, 0.95f);
+    EXPECT_LT(at(img, {3, 2}).r, 0.05f);
+}
+
+TEST_F(LightCompositeTest, ScreenEffectsDarkenCornersAndGrade) {
+    world.find("Ambient")->setActive(false);  // unlit: a white frame
+    auto& fx = world.createObject("Volume").addComponent<ScreenEffects>();
+    fx.vignetteIntensity = 1;
+    Image img = shot();
+    EXPECT_GT(img.at(160, 90).r, 0.95f);
+    EXPECT_LT(img.at(1, 1).r, 0.2f);
+    fx.vignetteIntensity = 0;
+    fx.tint = {1, 0.5f, 0.5f, 1};
+    img = shot();
+    EXPECT_NEAR(img.at(160, 90).g, 0.5f, 0.02f);
+    fx.saturation = 0;
+    img = shot();
+    const Color grey = img.at(160, 90);
+    EXPECT_NEAR(grey.r, grey.g, 0.01f);
+    EXPECT_NEAR(grey.g, grey.b, 0.01f);
+    fx.setEnabled(false);
+    img = shot();
+    EXPECT_GT(img.at(160, 90).g, 0.95f);
+}
+
+TEST(ColorGrade, SaturationAndContrast) {
+    struct Case {
+        Grade grade;
+        Color in, out;
+    } cases[] = {
+        {{1, 1}, {0.8f, 0.2f, 0.4f, 1}, {0.8f, 0.2f, 0.4f, 1}},
+        {{0, 1}, {1, 0, 0, 0.5f}, {0.3f, 0.3f, 0.3f, 0.5f}},   // luma of red, alpha kept
+        {{1, 2}, {0.75f, 0.5f, 0.25f, 1}, {1, 0.5f, 0, 1}},
+        {{1, 0}, {0.9f, 0.1f, 0.3f, 1}, {0.5f, 0.5f, 0.5f, 1}},
+    };
+    for (const Case& c : cases) {
+        Image img(1, 1, c.in);
+        applyGrade(img, c.grade);
+        const Color o = img.at(0, 0);
+        EXPECT_NEAR(o.r, c.out.r, 0.02f);
+        EXPECT_NEAR(o.g, c.out.g, 0.02f);
+        EXPECT_NEAR(o.b, c.out.b, 0.02f);
+        EXPECT_NEAR(o.a, c.out.a, 0.01f);
+    }
+}
+
+}  // namespace
+}  // namespace tl::test
