@@ -15,6 +15,7 @@ struct Transform;
 
 class Component : public Trackable {
 public:
+    Component() = default;
     ~Component() override = default;
 
     GameObject& gameObject() const { return *object_; }
@@ -62,10 +63,15 @@ public:
     /// Stops every sequence this component started.
     void stopSequences();
 
+protected:
+    /// For components that never step each frame (colliders, renderers): the frame loop skips them.
+    explicit Component(bool stepsEachFrame) : stepsEachFrame_(stepsEachFrame) {}
+
 private:
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
+    bool stepsEachFrame_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -63,12 +63,13 @@ void World::setLive(Component& c, bool live) {
     c.active_ = live;
     auto* late = dynamic_cast<LateUpdate*>(&c);
     if (live) {
-        updating_.push_back(&c);
+        if (c.stepsEachFrame_) updating_.push_back(&c);
         if (late) lateUpdating_.push_back(late);
         if (!c.started_) starting_.push_back(&c);
         c.onEnable();
     } else {
-        if (auto it = std::find(updating_.begin(), updating_.end(), &c); it != updating_.end()) *it = nullptr;
+        if (c.stepsEachFrame_)
+            if (auto it = std::find(updating_.begin(), updating_.end(), &c); it != updating_.end()) *it = nullptr;
         if (late)
             if (auto it = std::find(lateUpdating_.begin(), lateUpdating_.end(), late); it != lateUpdating_.end())
                 *it = nullptr;
@@ -314,15 +315,16 @@ void World::compact() {
 
 void World::step(float realSeconds) {
     clock_.advance(realSeconds);
-    for (auto& s : systems_) s->input(*this);
+    // Index loops: a system may be created by a callback of another.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->input(*this);
     runStarts();
     for (std::size_t i = 0, n = updating_.size(); i < n; ++i)
         if (Component* c = updating_[i]; c && c->started_) c->update();
     scheduler_.runDue();
-    for (auto& s : systems_) s->physics(*this, clock_.deltaTime());
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics(*this, clock_.deltaTime());
     for (std::size_t i = 0, n = lateUpdating_.size(); i < n; ++i)
         if (LateUpdate* l = lateUpdating_[i]) l->lateUpdate();
-    for (auto& s : systems_) s->render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
     endFrame();
 }
 
@@ -348,7 +350,7 @@ void World::endFrame() {
         loadSceneNow(next);
     }
     compact();
-    for (auto& s : systems_) s->endFrame(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
 }
 
 }  // namespace tl
