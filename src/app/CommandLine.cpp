@@ -20,7 +20,11 @@ std::string usage() {
            "  --seed N           seed the random generator (default: from the clock; 1 when headless)\n"
            "  --scene N|NAME     start in this scene of the build list\n"
            "  --data-dir DIR     keep the save file in DIR instead of the per-user data directory\n"
-           "  --frames N         headless: stop after N frames\n";
+           "  --frames N         stop after N frames\n"
+           "  --check [FILES...] validate every scene and template (or those named) and exit\n"
+           "  --screenshot FILE  render the scene (60 frames, or --frames) and write FILE as PNG\n"
+           "  --script FILE|-    run the commands of FILE (or standard input) headless; see README\n"
+           "  --record FILE      while playing, write your input as a script (with the seed)\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -32,33 +36,40 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
+        // The flag's value: the next argument, unless that is another flag.
+        auto value = [&]() -> const std::string* {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return nullptr;
-            (void)what;
             return &args[++i];
         };
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--seed") {
-            const std::string* v = value("N");
+            const std::string* v = value();
             if (!v) return fail("--seed needs a number");
             if (!parseNumber(*v, o.seed)) return fail("--seed: \"" + *v + "\" is not a whole number from 0 up");
             o.seedGiven = true;
         } else if (a == "--scene") {
-            const std::string* v = value("N|NAME");
+            const std::string* v = value();
             if (!v) return fail("--scene needs a scene number or name");
             o.scene = *v;
         } else if (a == "--data-dir") {
-            const std::string* v = value("DIR");
+            const std::string* v = value();
             if (!v || v->empty()) return fail("--data-dir needs a directory");
             o.dataDir = *v;
         } else if (a == "--frames") {
-            const std::string* v = value("N");
+            const std::string* v = value();
             long n = 0;
             if (!v) return fail("--frames needs a number");
             if (!parseNumber(*v, n) || n < 0) return fail("--frames: \"" + *v + "\" is not a whole number from 0 up");
             o.frames = n;
+        } else if (a == "--check") {
+            o.check = true;
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkFiles.push_back(args[++i]);
+        } else if (a == "--screenshot" || a == "--script" || a == "--record") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail(a + " needs a file");
+            (a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : o.record) = *v;
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");
         }

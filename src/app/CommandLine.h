@@ -15,7 +15,12 @@ struct Options {
     bool seedGiven = false;
     std::string scene;          // number or name; empty: the first scene
     std::string dataDir;        // empty: the per-user data directory
-    std::optional<long> frames; // headless: stop after this many frames
+    std::optional<long> frames; // stop after this many frames
+    bool check = false;         // validate data files and exit
+    std::vector<std::string> checkFiles;
+    std::string screenshot;     // render frames, write this PNG, exit
+    std::string script;         // scripted runner: a file, or "-" for standard input
+    std::string record;         // write the player's input as a script
 };
 
 struct ParseResult {

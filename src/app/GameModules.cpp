@@ -1,11 +1,21 @@
 #include "app/GameModules.h"
 
+#include "enemies/EnemyTypes.h"
+#include "level/LevelRules.h"
+#include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "player/PlayerTypes.h"
 #include "progress/ProgressTypes.h"
 
 namespace tl::app {
 
 void registerGameTypes() {
     registerProgressTypes();
+    registerPlayerTypes();
+    registerLevelTypes();
+    registerEnemyTypes();
+    registerLevelRules();
+    registerMenuTypes();
 }
 
 }  // namespace tl::app

@@ -1,54 +1,32 @@
 // Tomblight: the command line and the real main loop.
-#include <SDL.h>
-
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/GameModules.h"
+#include "app/Game.h"
+#include "app/GameSetup.h"
 #include "platform/core/World.h"
+#include "platform/data/CheckFiles.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
-
-int runHeadless(tl::World& world, const tl::app::Options& o) {
-    for (long f = 0; !o.frames || f < *o.frames; ++f) world.step(kHeadlessFrame);
-    return 0;
+int check(const tl::app::Options& o) {
+    tl::World world;
+    tl::app::registerAllTypes();
+    tl::app::createSystems(world);
+    tl::app::installAssetLoaders(world, tl::app::Game::findAssets());
+    return tl::runCheck(o.checkFiles, stdout);
 }
 
-int runWindowed(tl::World& world) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tomblight: cannot open a window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Tomblight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "tomblight: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    auto last = std::chrono::steady_clock::now();
-    for (bool running = true; running;) {
-        for (SDL_Event e; SDL_PollEvent(&e);) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
-        }
-        auto now = std::chrono::steady_clock::now();
-        world.step(std::chrono::duration<float>(now - last).count());
-        last = now;
-        SDL_SetRenderDrawColor(renderer, 8, 8, 12, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+int screenshot(tl::app::Options o) {
+    o.headless = false;  // the real renderer draws it
+    tl::app::Game game(o);
+    if (!game.ok()) return 1;
+    for (long f = 0, n = o.frames.value_or(60); f < n; ++f) game.frame(1.0f / 60.0f);
+    if (!game.world().system<tl::RenderSystem>().screenshot(o.screenshot)) return 1;
+    std::printf("wrote %s\n", o.screenshot.c_str());
     return 0;
 }
 
@@ -70,12 +48,8 @@ int main(int argc, char** argv) {
         std::printf("tomblight %s\n", TOMBLIGHT_VERSION);
         return 0;
     }
-    tl::app::registerGameTypes();
-    tl::WorldOptions wo;
-    wo.headless = o.headless;
-    wo.seed = o.seedGiven ? o.seed
-                          : (o.headless ? 1u : static_cast<std::uint64_t>(
-                                                   std::chrono::steady_clock::now().time_since_epoch().count()));
-    tl::World world(wo);
-    return o.headless ? runHeadless(world, o) : runWindowed(world);
+    if (o.check) return check(o);
+    if (!o.screenshot.empty()) return screenshot(o);
+    tl::app::Game game(o);
+    return game.ok() ? game.run() : 1;
 }

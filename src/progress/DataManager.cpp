@@ -137,6 +137,16 @@ bool DataManager::writeRecord() {
     return true;
 }
 
+void DataManager::LoadSettingsPanel() {
+    musicSlider = world().findWithTag("MusicSlider");
+    sfxSlider = world().findWithTag("SfxSlider");
+    if (musicSlider && musicSlider->parent()) settingsPanel = musicSlider->parent()->parent();
+    Load();
+    if (musicSlider && settingsPanel) settingsPanel->setActive(false);
+    musicSlider = nullptr;
+    sfxSlider = nullptr;
+}
+
 void DataManager::takeRecord(PlayerData record) {
     playerData = std::move(record);
     totalStars = playerData.totalStars;
@@ -188,6 +198,7 @@ void DataManager::describe(TypeBuilder<DataManager>& t) {
     t.op("Load", &DataManager::Load);
     t.op("Reset", &DataManager::Reset);
     t.op("Test", &DataManager::Test);
+    t.op("LoadSettingsPanel", &DataManager::LoadSettingsPanel);
     t.op("SetMusic", &DataManager::SetMusic);
     t.op("SetSFX", &DataManager::SetSFX);
 }

@@ -49,6 +49,9 @@ public:
     void Reset();
     /// Development: true fills every level with a full result and saves; false asks for the cloud copy.
     void Test(bool xd);
+    /// A scene's settings set-up: finds the volume sliders and their panel, loads the save file
+    /// into them, and closes the panel again.
+    void LoadSettingsPanel();
     /// Sets the mixer's "Music" from music, and "SFX" from sfx.
     void SetMusic();
     void SetSFX();

@@ -1,0 +1,102 @@
+#include "app/Game.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/GameSetup.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/services/AppPaths.h"
+
+namespace tl::app {
+
+namespace {
+constexpr float kFixedFrame = 1.0f / 60.0f;
+
+std::uint64_t seedFrom(const Options& o) {
+    if (o.seedGiven) return o.seed;
+    if (o.headless) return 1;
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+std::string Game::findAssets() {
+    if (std::filesystem::is_directory("assets/scenes")) return "assets";
+#ifdef TOMBLIGHT_ASSETS_DIR
+    return TOMBLIGHT_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+Game::Game(const Options& options) : options_(options) {
+    if (!options.dataDir.empty()) AppPaths::setOverride(options.dataDir);
+    WindowOptions wo;
+    wo.headless = options.headless;
+    window_ = Window::create(wo);
+    if (!window_) return;
+    world_ = std::make_unique<World>(WorldOptions{seedFrom(options), options.headless});
+    if (!setUpWorld(*world_, findAssets())) return;
+    if (!options.headless) {
+        world_->system<RenderSystem>().setGraphics(window_->graphics());
+        inputSource_ = std::make_unique<SdlInputSource>(world_->system<InputSystem>());
+        window_->addListener([this](const SDL_Event& e) { inputSource_->handle(e); });
+    }
+    ok_ = startScene();
+}
+
+Game::~Game() {
+    inputSource_.reset();
+    world_.reset();
+    window_.reset();
+}
+
+bool Game::startScene() {
+    Scenes& scenes = world_->scenes();
+    std::optional<SceneInfo> first;
+    if (options_.scene.empty()) first = scenes.lookup(0);
+    else if (std::all_of(options_.scene.begin(), options_.scene.end(), ::isdigit)) first = scenes.lookup(std::stoi(options_.scene));
+    else first = scenes.lookup(options_.scene);
+    if (!first) {
+        logError("--scene: \"" + options_.scene + "\" is not in the build list");
+        return false;
+    }
+    return world_->loadSceneNow(*first);
+}
+
+void Game::frame(float seconds) {
+    window_->pumpEvents();
+    world_->step(seconds);
+}
+
+int Game::run() { return options_.headless ? runHeadless() : runWindowed(); }
+
+int Game::runHeadless() {
+    for (long f = 0; !options_.frames || f < *options_.frames; ++f) frame(kFixedFrame);
+    return 0;
+}
+
+int Game::runWindowed() {
+    auto last = std::chrono::steady_clock::now();
+    for (long f = 0; !window_->closeRequested() && (!options_.frames || f < *options_.frames); ++f) {
+        window_->pumpEvents();
+        auto now = std::chrono::steady_clock::now();
+        if (window_->minimized()) {
+            // Real time stops while nobody can see the game.
+            window_->waitForEvent(100);
+            last = std::chrono::steady_clock::now();
+            continue;
+        }
+        world_->step(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    return 0;
+}
+
+}  // namespace tl::app

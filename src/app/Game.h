@@ -1,0 +1,46 @@
+#pragma once
+// The running game: a window (or none), the world, the first scene, and the main loop.
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace tl {
+class World;
+class Window;
+class SdlInputSource;
+}  // namespace tl
+
+namespace tl::app {
+
+class Game {
+public:
+    /// Opens what the options ask for; check ok() before running.
+    explicit Game(const Options& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool ok() const { return ok_; }
+    World& world() { return *world_; }
+    /// Plays until the window closes (or, headless, for --frames frames); returns the exit code.
+    int run();
+    /// Steps one frame of the given real seconds, pumping the window's events first.
+    void frame(float seconds);
+
+    /// Where the assets are: "assets" under the working directory, else the source tree's.
+    static std::string findAssets();
+
+private:
+    bool startScene();
+    int runHeadless();
+    int runWindowed();
+
+    Options options_;
+    std::unique_ptr<Window> window_;  // outlives the world, which draws into it
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SdlInputSource> inputSource_;
+    bool ok_ = false;
+};
+
+}  // namespace tl::app

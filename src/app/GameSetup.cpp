@@ -1,0 +1,150 @@
+#include "app/GameSetup.h"
+
+#include "app/GameModules.h"
+#include "platform/anim/AnimLoader.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/SoundLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/AssetLoaders.h"
+#include "platform/data/BuildList.h"
+#include "platform/data/LayoutConsumers.h"
+#include "platform/data/TileLayout.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/SpriteSheet.h"
+#include "platform/render/TileMapRenderer.h"
+#include "platform/services/GameConfig.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+#include "progress/LevelRecords.h"
+
+namespace tl::app {
+
+namespace {
+
+constexpr float kAgentRadius = 0.35f;  // the mummy's and the robot's; the mesh keeps it off walls
+
+AssetResult fromSprite(World& world, const std::string& name) {
+    std::string error;
+    SpriteHandle s = world.system<RenderSystem>().sprites().find(name, &error);
+    return {s, s ? "" : error};
+}
+
+// Names inside animation files: sprites by sprite name, clips by file stem under anim/.
+AssetResolver animResolver(World& world) {
+    return [&world](std::string_view kind, std::string_view name) -> std::shared_ptr<const void> {
+        if (kind == "sprite") return fromSprite(world, std::string(name)).asset;
+        if (kind == "animation") {
+            const std::string path = "anim/" + std::string(name) + ".json";
+            if (!checkDataPath(path).empty()) return nullptr;
+            return AssetLoaders::instance().load("animation", path).asset;
+        }
+        return nullptr;
+    };
+}
+
+template <class T>
+AssetResult fromLoaded(const Loaded<T>& l) {
+    return {l.asset, l.error};
+}
+
+void buildNavigation(World& world, const TileLayout* layout) {
+    auto& nav = world.system<NavigationSystem>();
+    if (!layout) {
+        nav.clear();
+        return;
+    }
+    NavGrid grid = NavGrid::blocked(layout->nav.width, layout->nav.height, layout->nav.cellSize, layout->nav.origin);
+    for (int y = 0; y < grid.height; ++y)
+        for (int x = 0; x < grid.width; ++x) grid.setWalkable(x, y, layout->nav.at(x, y));
+    if (!nav.build(grid, kAgentRadius)) logError(layout->file + ": no navigation mesh: " + nav.lastError());
+}
+
+void buildTiles(World& world, const TileLayout* layout) {
+    if (!layout || layout->tiles.width == 0) return;
+    const TileGrid& g = layout->tiles;
+    GameObject& o = world.createObject("Tiles");
+    o.transform().position = {g.origin.x, g.origin.y, 1};
+    auto& map = o.addComponent<TileMapRenderer>();
+    for (const Tile& t : g.tiles) map.tiles.push_back(std::static_pointer_cast<const Sprite>(t.spriteAsset));
+    map.columns = g.width;
+    map.cells = g.cells;
+    map.cellSize = {g.cellSize, g.cellSize};
+}
+
+}  // namespace
+
+void registerAllTypes() {
+    registerPhysicsTypes();
+    registerNavTypes();
+    registerRenderTypes();
+    registerAnimTypes();
+    registerUiTypes();
+    registerAudioTypes();
+    registerGameTypes();
+}
+
+void installAssetLoaders(World& world, const std::string& assetsDir) {
+    GameConfig::setAssetsDir(assetsDir);
+    auto& loaders = AssetLoaders::instance();
+    loaders.setRoot(assetsDir);
+    world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
+    loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
+    loaders.add("sound", [&loaders](const std::string& path) {
+        SoundLoad s = loadSound(loaders.file(path).string());
+        return AssetResult{s.clip, s.error};
+    });
+    loaders.add("animation", [&world, &loaders](const std::string& path) {
+        return fromLoaded(loadAnimationClip(loaders.file(path).string(), animResolver(world)));
+    });
+    loaders.add("animator", [&world, &loaders](const std::string& path) {
+        return fromLoaded(loadAnimatorController(loaders.file(path).string(), animResolver(world)));
+    });
+    loaders.add("level record", [&world](const std::string& path) {
+        return AssetResult{world.system<LevelRecords>().get(path), ""};
+    });
+    LayoutConsumers::instance().add("navigation", buildNavigation);
+    LayoutConsumers::instance().add("tiles", buildTiles);
+}
+
+void createSystems(World& world) {
+    world.system<InputSystem>();
+    world.system<RenderSystem>();
+    world.system<ui::UiSystem>();
+    world.system<NavigationSystem>();
+    world.system<PhysicsSystem>();
+    world.system<AudioMixer>();
+    world.system<AudioSystem>();
+    auto& ui = world.system<ui::UiSystem>();
+    // A press no widget takes is a tap on the world under it.
+    ui.setWorldPressHandler([&world](const ui::WorldPress& p) {
+        if (Camera* cam = Camera::atScreenPoint(world, p.screen))
+            world.system<PhysicsSystem>().tapAt(cam->screenToWorldPoint({p.screen.x, p.screen.y, 0}).xy());
+    });
+}
+
+bool setUpWorld(World& world, const std::string& assetsDir) {
+    registerAllTypes();
+    createSystems(world);
+    installAssetLoaders(world, assetsDir);
+    DataErrors errors;
+    auto entries = loadBuildList("scenes/build.json", errors);
+    if (!errors.empty()) {
+        for (const auto& e : errors) logError(e.text());
+        return false;
+    }
+    useBuildList(world, std::move(entries));
+    return true;
+}
+
+}  // namespace tl::app

@@ -1,0 +1,24 @@
+#pragma once
+// Puts the engine together for the game: every component type registered, the asset loaders
+// that scene data names ("sprite", "sound", "animator", "animation", "level record"), the
+// modules that build from a level's tile map, and the engine systems in their frame order.
+// The real game, --check, the scripted runner and the end-to-end tests share it.
+#include <string>
+
+namespace tl {
+class World;
+}
+
+namespace tl::app {
+
+/// Registers every engine and game component type. Idempotent.
+void registerAllTypes();
+/// Points every asset path at this assets folder and installs the loaders for world.
+void installAssetLoaders(World& world, const std::string& assetsDir);
+/// Creates the engine systems in the order their frame hooks must run (input before the
+/// interface, navigation before physics, the world drawn before the interface).
+void createSystems(World& world);
+/// Everything above, then the build list; returns false (after logging why) if it cannot be read.
+bool setUpWorld(World& world, const std::string& assetsDir);
+
+}  // namespace tl::app

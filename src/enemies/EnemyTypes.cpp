@@ -1,0 +1,15 @@
+#include "enemies/EnemyTypes.h"
+
+#include "enemies/AttackCol.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyCollision.h"
+
+namespace tl {
+
+void registerEnemyTypes() {
+    TL_REGISTER(Enemy);
+    TL_REGISTER(EnemyCollision);
+    TL_REGISTER(AttackCol);
+}
+
+}  // namespace tl

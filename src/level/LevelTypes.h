@@ -1,0 +1,6 @@
+#pragma once
+// Registers the level objects' components (treasure chamber, sarcophagi, treasures, lever hint)
+// with the reflection registry, so that scene data can name them. Idempotent.
+namespace tl {
+void registerLevelTypes();
+}

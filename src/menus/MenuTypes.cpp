@@ -1,0 +1,9 @@
+#include "menus/MenuTypes.h"
+
+#include "menus/SceneSwitch.h"
+
+namespace tl {
+
+void registerMenuTypes() { TL_REGISTER(SceneSwitch); }
+
+}  // namespace tl
