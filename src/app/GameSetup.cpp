@@ -118,7 +118,10 @@ void installAssetLoaders(World& world, const std::string& assetsDir) {
 }
 
 void createSystems(World& world) {
-    world.system<InputSystem>();
+    auto& input = world.system<InputSystem>();
+    // The level's buttons name these actions, so keys and controller buttons press them too.
+    input.bindAction({"Flash", {"Space"}, {ControllerButton::X}});
+    input.bindAction({"Torch", {"E"}, {ControllerButton::Y}});
     world.system<RenderSystem>();
     world.system<ui::UiSystem>();
     world.system<NavigationSystem>();

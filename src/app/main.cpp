@@ -1,11 +1,14 @@
 // Tomblight: the command line and the real main loop.
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/GameSetup.h"
+#include "app/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/data/CheckFiles.h"
 #include "platform/render/RenderSystem.h"
@@ -30,6 +33,20 @@ int screenshot(tl::app::Options o) {
     return 0;
 }
 
+int script(tl::app::Options o) {
+    o.headless = true;
+    tl::app::Game game(o);
+    if (!game.ok()) return 1;
+    tl::app::ScriptRunner runner(game);
+    if (o.script == "-") return runner.run(std::cin, std::cout, std::cerr);
+    std::ifstream file(o.script);
+    if (!file) {
+        std::fprintf(stderr, "tomblight: --script: cannot read \"%s\"\n", o.script.c_str());
+        return 2;
+    }
+    return runner.run(file, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +67,7 @@ int main(int argc, char** argv) {
     }
     if (o.check) return check(o);
     if (!o.screenshot.empty()) return screenshot(o);
+    if (!o.script.empty()) return script(o);
     tl::app::Game game(o);
     return game.ok() ? game.run() : 1;
 }

@@ -110,7 +110,7 @@ void World::closeBatch() {
     for (GameObject* o : dormant_) tops.emplace_back(o);
     dormant_.clear();
     for (auto& top : tops) {
-        if (!top) continue;
+        if (!top || top->destroying()) continue;  // thrown away before it ever ran
         std::function<void(GameObject&)> wake = [&](GameObject& o) {
             o.live_ = true;
             for (auto& ch : o.children_) wake(*ch);

@@ -30,7 +30,10 @@ void addJsonBelow(const fs::path& dir, bool skipTests, std::vector<std::string>&
 
 std::vector<std::string> filesToCheck(const std::vector<std::string>& paths, DataErrors& errors) {
     std::vector<std::string> files;
-    if (paths.empty()) addJsonBelow(AssetLoaders::instance().root(), true, files);
+    // Scenes and templates are what data builds; other .json files (animations, settings) are
+    // read by their own loaders, which scenes reach through their assets.
+    if (paths.empty())
+        for (const char* folder : {"scenes", "templates"}) addJsonBelow(AssetLoaders::instance().root() / folder, true, files);
     for (const std::string& p : paths) {
         std::error_code ec;
         if (fs::is_directory(p, ec)) addJsonBelow(p, false, files);

@@ -15,7 +15,7 @@ struct CheckResult {
 };
 
 /// Checks the given files and folders (every .json below a folder), or with none every .json
-/// under the assets folder except test/ folders (data of the engine's own tests, which uses
+/// under the assets folder's scenes/ and templates/ except test/ folders (data of the engine's own tests, which uses
 /// test-only components). Each file is told apart by its top-level key: "objects" a scene,
 /// "object" a template, "scenes" a build list. Register every component type and asset
 /// loader first. Nothing is kept and no callback runs.

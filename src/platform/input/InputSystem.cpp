@@ -40,6 +40,7 @@ void InputSystem::apply(const Change& change) {
         }
         void operator()(const ButtonChange& c) const { in.controllers_.setButton(c.id, c.button, c.down); }
         void operator()(const StickChange& c) const { in.controllers_.setStick(c.id, c.value); }
+        void operator()(const MovementChange& c) const { in.movementOverride_ = c.value; }
         void operator()(const ReleaseAll&) const {
             in.keyboard_.releaseAll();
             in.pointers_.releaseAll();

@@ -45,7 +45,7 @@ public:
     bool getKeyDown(std::string_view key) const;
     bool getKeyUp(std::string_view key) const;
     /// Controller movement (left stick past the dead zone, or the d-pad), each axis -1..1, y up.
-    Vec2 movement() const { return controllers_.movement(); }
+    Vec2 movement() const { return movementOverride_ ? *movementOverride_ : controllers_.movement(); }
     const Controllers& controllers() const { return controllers_; }
     /// True in the frame one of the action's keys or buttons was pressed.
     bool actionPressed(std::string_view action) const;
@@ -78,6 +78,9 @@ public:
     void controllerButton(int id, ControllerButton b, bool down) { queue_.push_back(ButtonChange{id, b, down}); }
     /// Left stick, each axis -1..1, y up.
     void controllerStick(int id, Vec2 v) { queue_.push_back(StickChange{id, v}); }
+    /// Overrides the controller movement (what the on-screen joystick follows) until cleared
+    /// with nullopt; the scripted runner's joystick.
+    void setMovement(std::optional<Vec2> v) { queue_.push_back(MovementChange{v}); }
     /// Releases every key, pointer and controller button (the window lost focus).
     void releaseAll() { queue_.push_back(ReleaseAll{}); }
 
@@ -88,7 +91,9 @@ private:
     struct ButtonChange { int id; ControllerButton button; bool down; };
     struct StickChange { int id; Vec2 value; };
     struct ReleaseAll {};
-    using Change = std::variant<KeyChange, AxisChange, PointerEvent, DeviceChange, ButtonChange, StickChange, ReleaseAll>;
+    struct MovementChange { std::optional<Vec2> value; };
+    using Change = std::variant<KeyChange, AxisChange, PointerEvent, DeviceChange, ButtonChange, StickChange, ReleaseAll,
+                                MovementChange>;
 
     void apply(const Change& c);
     std::optional<KeyCode> lookUp(std::string_view key) const;
@@ -98,6 +103,7 @@ private:
     Controllers controllers_;
     std::vector<Change> queue_;
     std::unordered_map<std::string, float> axisOverrides_;
+    std::optional<Vec2> movementOverride_;
     std::vector<ActionBinding> actions_;
     std::vector<std::vector<KeyCode>> actionKeys_;  // actions_ keys, resolved
     mutable std::unordered_map<std::string, std::optional<KeyCode>> names_;  // key name cache

@@ -1,0 +1,51 @@
+#pragma once
+// The scripted runner: drives the real game headless from commands, one a line, and prints
+// state as JSON lines. The basis of end-to-end tests, replays and bug reports.
+//
+//   wait SECONDS | frames N            run the game (60 frames per game second)
+//   axis H V | joystick H V            keyboard axes / joystick values, held until changed
+//   key NAME                           a key pressed in the next frame (N, M, Escape, Space...)
+//   tap X Y | tap-object PATH          a tap on a world point / on an object's position
+//   click PATH                         clicks a button, by scene path or object name
+//   teleport X Y                       moves the player there (a test aid)
+//   list COMPONENT | dump | quit       print objects with that component / the game state; stop
+// '#' starts a comment. A bad line is an error naming its number.
+#include <iosfwd>
+#include <string>
+
+namespace tl {
+class GameObject;
+class World;
+}  // namespace tl
+
+namespace tl::app {
+
+class Game;
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(Game& game) : game_(game) {}
+
+    /// Runs every line of in, writing results to out (flushed after each line). Returns the exit
+    /// code: 0 after the last line or quit, 2 on a bad line (its error goes to err).
+    int run(std::istream& in, std::ostream& out, std::ostream& err);
+
+    /// The game state as one JSON line, as `dump` prints it.
+    std::string dump();
+    /// The objects carrying a component type, as `list` prints it; empty if the type is unknown.
+    std::string list(const std::string& component, std::string& error);
+
+    /// The object at a scene path ("Canvas/HUD/Heart1"), or else the first active one of that name.
+    static GameObject* findObject(World& world, const std::string& pathOrName);
+
+private:
+    /// Carries out one line; returns false with error set when the line is bad.
+    bool execute(const std::string& line, std::ostream& out, std::string& error, bool& quit);
+    void runFrames(long frames);
+
+    Game& game_;
+    long frame_ = 0;
+    std::string pendingKey_;
+};
+
+}  // namespace tl::app
