@@ -6,13 +6,17 @@
 #include <filesystem>
 
 #include "app/GameSetup.h"
+#include "app/ScriptRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppPaths.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tl::app {
 
@@ -47,11 +51,30 @@ Game::Game(const Options& options) : options_(options) {
         world_->system<RenderSystem>().setGraphics(window_->graphics());
         inputSource_ = std::make_unique<SdlInputSource>(world_->system<InputSystem>());
         window_->addListener([this](const SDL_Event& e) { inputSource_->handle(e); });
+        if (!options.record.empty()) startRecording(seedFrom(options));
     }
     ok_ = startScene();
 }
 
+void Game::startRecording(std::uint64_t seed) {
+    recorder_ = std::make_unique<ScriptRecorder>(options_.record, seed, options_.scene);
+    if (!recorder_->ok()) {
+        logError("--record: cannot write \"" + options_.record + "\"");
+        recorder_.reset();
+        return;
+    }
+    World& w = *world_;
+    w.system<ui::UiSystem>().setWorldPressHandler([this, &w](const ui::WorldPress& p) {
+        if (Camera* cam = Camera::atScreenPoint(w, p.screen)) {
+            const Vec2 point = cam->screenToWorldPoint({p.screen.x, p.screen.y, 0}).xy();
+            recorder_->tap(point);
+            w.system<PhysicsSystem>().tapAt(point);
+        }
+    });
+}
+
 Game::~Game() {
+    recorder_.reset();
     inputSource_.reset();
     world_.reset();
     window_.reset();
@@ -93,7 +116,9 @@ int Game::runWindowed() {
             last = std::chrono::steady_clock::now();
             continue;
         }
-        world_->step(std::chrono::duration<float>(now - last).count());
+        // A recorded game counts fixed frames, as its replay will.
+        world_->step(recorder_ ? kFixedFrame : std::chrono::duration<float>(now - last).count());
+        if (recorder_) recorder_->afterFrame(*world_);
         last = now;
     }
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 // The running game: a window (or none), the world, the first scene, and the main loop.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@ class SdlInputSource;
 }  // namespace tl
 
 namespace tl::app {
+
+class ScriptRecorder;
 
 class Game {
 public:
@@ -33,6 +36,7 @@ public:
 
 private:
     bool startScene();
+    void startRecording(std::uint64_t seed);
     int runHeadless();
     int runWindowed();
 
@@ -40,6 +44,7 @@ private:
     std::unique_ptr<Window> window_;  // outlives the world, which draws into it
     std::unique_ptr<World> world_;
     std::unique_ptr<SdlInputSource> inputSource_;
+    std::unique_ptr<ScriptRecorder> recorder_;
     bool ok_ = false;
 };
 
