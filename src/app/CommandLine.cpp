@@ -22,7 +22,8 @@ std::string usage() {
            "  --data-dir DIR     keep the save file in DIR instead of the per-user data directory\n"
            "  --frames N         stop after N frames\n"
            "  --check [FILES...] validate every scene and template (or those named) and exit\n"
-           "  --screenshot FILE  render the scene (60 frames, or --frames) and write FILE as PNG\n"
+           "  --screenshot FILE  render the scene (after --script, if given, then 60 frames or --frames)\n"
+           "                     and write FILE as PNG\n"
            "  --script FILE|-    run the commands of FILE (or standard input) headless; see README\n"
            "  --record FILE      while playing, write your input as a script (with the seed)\n";
 }

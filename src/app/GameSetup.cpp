@@ -122,6 +122,7 @@ void createSystems(World& world) {
     // The level's buttons name these actions, so keys and controller buttons press them too.
     input.bindAction({"Flash", {"Space"}, {ControllerButton::X}});
     input.bindAction({"Torch", {"E"}, {ControllerButton::Y}});
+    input.bindAction({"Interact", {"F", "Return"}, {ControllerButton::A}});
     world.system<RenderSystem>();
     world.system<ui::UiSystem>();
     world.system<NavigationSystem>();

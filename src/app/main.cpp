@@ -27,6 +27,12 @@ int screenshot(tl::app::Options o) {
     o.headless = false;  // the real renderer draws it
     tl::app::Game game(o);
     if (!game.ok()) return 1;
+    if (!o.script.empty()) {
+        // A script can set the scene up first: walk somewhere, open a sarcophagus.
+        std::ifstream file(o.script);
+        tl::app::ScriptRunner runner(game);
+        if (!file || runner.run(file, std::cout, std::cerr) != 0) return 2;
+    }
     for (long f = 0, n = o.frames.value_or(60); f < n; ++f) game.frame(1.0f / 60.0f);
     if (!game.world().system<tl::RenderSystem>().screenshot(o.screenshot)) return 1;
     std::printf("wrote %s\n", o.screenshot.c_str());

@@ -7,6 +7,7 @@
 #include "player/PlayerCanvas.h"
 #include "player/PlayerCollisions.h"
 #include "player/PlayerMovement.h"
+#include "player/TapAhead.h"
 
 namespace tl {
 
@@ -18,6 +19,7 @@ void registerPlayerTypes() {
     TL_REGISTER(CameraController);
     TL_REGISTER(MusicChanger);
     TL_REGISTER(AudioPause);
+    TL_REGISTER(TapAhead);
 }
 
 }  // namespace tl

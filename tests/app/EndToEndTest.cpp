@@ -135,6 +135,17 @@ TEST_F(Level01, LettingTheMummyKillThePlayerShowsTheLosePanelAndSavesNothing) {
     EXPECT_EQ(std::filesystem::exists(savePath()), hadSave) << "a defeat writes nothing";
 }
 
+TEST_F(Level01, AKeyOpensTheSarcophagusThePlayerFaces) {
+    run("wait 0.5\n");
+    std::string error;
+    json box = json::parse(runner->list("TreasureBox", error))["objects"][0];
+    std::ostringstream go;
+    go << "teleport " << box["x"].get<double>() + 1.1 << " " << box["y"].get<double>()
+       << "\nframes 2\naxis -1 0\nframes 1\naxis 0 0\nkey F\nwait 3.5\n";
+    run(go.str());
+    EXPECT_EQ(state()["player"]["treasures"], 0) << "no tap, no mouse: the key opened it";
+}
+
 TEST_F(Level01, ABadScriptLineNamesItsNumber) {
     std::istringstream in("wait 0.1\n# a comment\naxis 1\n");
     std::ostringstream out, err;
