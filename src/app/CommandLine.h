@@ -21,6 +21,7 @@ struct Options {
     std::string screenshot;     // render frames, write this PNG, exit
     std::string script;         // scripted runner: a file, or "-" for standard input
     std::string record;         // write the player's input as a script
+    bool vsync = true;          // wait for the display between frames (benchmarks turn it off)
 };
 
 struct ParseResult {

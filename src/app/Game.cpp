@@ -43,6 +43,7 @@ Game::Game(const Options& options) : options_(options) {
     if (!options.dataDir.empty()) AppPaths::setOverride(options.dataDir);
     WindowOptions wo;
     wo.headless = options.headless;
+    wo.vsync = options.vsync;
     window_ = Window::create(wo);
     if (!window_) return;
     world_ = std::make_unique<World>(WorldOptions{seedFrom(options), options.headless});

@@ -43,6 +43,7 @@ bool NavigationSystem::build(const NavGrid& grid, const NavBuildSettings& settin
     }
     meshChanged();
     mesh_ = std::move(made);
+    grid_ = grid;
     error_.clear();
     return true;
 }

@@ -53,6 +53,8 @@ public:
     /// agents on it from where they stand. On failure logs and keeps lastError(); the old mesh stays.
     bool build(const NavGrid& grid, float agentRadius);
     bool build(const NavGrid& grid, const NavBuildSettings& settings);
+    /// The grid the current mesh was built from (empty before the first build).
+    const NavGrid& grid() const { return grid_; }
     /// Drops the mesh; agents wait off it until the next build.
     void clear();
     bool hasMesh() const { return mesh_ != nullptr; }
@@ -87,6 +89,7 @@ private:
     std::uint64_t generation_ = 1;
     std::vector<Ref<NavAgent>> agents_;
     std::string error_;
+    NavGrid grid_;
 };
 
 }  // namespace tl

@@ -1,0 +1,204 @@
+// One full game frame of Level01 headless with the mummy chasing (every component, physics and
+// navigation), beside the raw libraries doing that frame's physics and navigation work: a bare
+// Box2D world of the same walls and bodies, and a bare Detour chaser on a mesh of the same cells.
+// And one rendered frame at 1280 x 720 beside a bare clear-and-present, when a display is there.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
+#include "nav/RawNav.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/services/AppPaths.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmUp = 60, kFrames = 1200;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+double p90(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() * 9 / 10];
+}
+
+std::unique_ptr<tl::app::Game> startLevel(bool headless) {
+    tl::app::Options o;
+    o.headless = headless;
+    o.vsync = false;  // measure the drawing, not the display's refresh
+    o.scene = "Level01";
+    o.seed = 5;
+    o.seedGiven = true;
+    o.dataDir = "/tmp/tomblight-bench";
+    auto game = std::make_unique<tl::app::Game>(o);
+    if (!game->ok()) return nullptr;
+    // Open the first treasure's sarcophagus so the mummy is loose, then walk back to the hall.
+    tl::app::ScriptRunner runner(*game);
+    std::string error;
+    std::istringstream in("wait 0.3\n");
+    std::ostringstream out, err;
+    runner.run(in, out, err);
+    auto boxes = runner.list("TreasureBox", error);
+    const auto at = boxes.find("\"x\":");
+    const double x = std::atof(boxes.c_str() + at + 4);
+    const double y = std::atof(boxes.c_str() + boxes.find("\"y\":") + 4);
+    std::ostringstream script;
+    script << "teleport " << x + 1 << " " << y << "\nframes 2\ntap " << x << " " << y << "\nwait 4\nteleport 24 8\n";
+    std::istringstream in2(script.str());
+    runner.run(in2, out, err);
+    return game;
+}
+
+// The player's walk during the measured frames: a square in the entry hall.
+tl::Vec2 walkAt(int frame) {
+    static const tl::Vec2 dirs[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    return dirs[(frame / 60) % 4];
+}
+
+// A bare Box2D world with the level's wall boxes, the player's circle and the mummy's sensors.
+struct RawPhysics {
+    b2World world{b2Vec2(0, 0)};
+    b2Body* player = nullptr;
+    b2Body* mummy = nullptr;
+
+    explicit RawPhysics(tl::World& w) {
+        b2BodyDef walls;
+        b2Body* wallBody = world.CreateBody(&walls);
+        if (tl::GameObject* o = w.find("Walls"))
+            for (auto* box : o->getComponents<tl::BoxCollider>()) {
+                b2PolygonShape s;
+                s.SetAsBox(box->size.x / 2, box->size.y / 2, b2Vec2(box->offset.x, box->offset.y), 0);
+                wallBody->CreateFixture(&s, 0);
+            }
+        b2BodyDef pd;
+        pd.type = b2_dynamicBody;
+        pd.bullet = true;
+        pd.fixedRotation = true;
+        pd.position.Set(24, 8);
+        player = world.CreateBody(&pd);
+        b2CircleShape c;
+        c.m_radius = 0.35f;
+        player->CreateFixture(&c, 1);
+        b2BodyDef md;
+        md.type = b2_kinematicBody;
+        md.position.Set(20, 8);
+        mummy = world.CreateBody(&md);
+        b2FixtureDef sensor;
+        b2CircleShape sc;
+        sc.m_radius = 0.5f;
+        sensor.shape = &sc;
+        sensor.isSensor = true;
+        mummy->CreateFixture(&sensor);
+        b2PolygonShape hit;
+        hit.SetAsBox(0.75f, 0.75f);
+        sensor.shape = &hit;
+        mummy->CreateFixture(&sensor);
+    }
+    void frame(tl::Vec2 move, tl::Vec2 mummyAt) {
+        player->SetLinearVelocity(b2Vec2(move.x * 3.2f, move.y * 3.2f));
+        mummy->SetTransform(b2Vec2(mummyAt.x, mummyAt.y), 0);
+        world.Step(kFrame, 8, 3);
+    }
+};
+
+void Level01Frame(benchmark::State& state) {
+    auto game = startLevel(true);
+    if (!game) {
+        state.SkipWithError("Level01 did not start");
+        return;
+    }
+    tl::World& w = game->world();
+    auto& input = w.system<tl::InputSystem>();
+
+    // The raw side: the same walls and bodies, and a chaser on a mesh of the same cells.
+    RawPhysics raw(w);
+    {
+        const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
+        auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
+        tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {{20, 8}}, 3.4f, 0.9f);
+
+        std::vector<double> engine, bare;
+        for (int f = 0; f < kWarmUp + kFrames; ++f) {
+            const tl::Vec2 d = walkAt(f);
+            input.setAxis("Horizontal", d.x);
+            input.setAxis("Vertical", d.y);
+            auto t0 = Clock::now();
+            game->frame(kFrame);
+            auto t1 = Clock::now();
+            const tl::GameObject* player = w.findWithTag("Player");
+            const tl::GameObject* mummy = w.findWithTag("Mummy");
+            const tl::Vec2 target = player ? player->position().xy() : tl::Vec2{24, 8};
+            auto t2 = Clock::now();
+            chaser.frame(target, kFrame);
+            raw.frame(d, mummy ? mummy->position().xy() : tl::Vec2{20, 8});
+            auto t3 = Clock::now();
+            if (f >= kWarmUp) {
+                engine.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+                bare.push_back(std::chrono::duration<double, std::nano>(t3 - t2).count());
+            }
+        }
+        for (auto _ : state) benchmark::DoNotOptimize(engine.size());
+        state.counters["engine_median_ns"] = median(engine);
+        state.counters["engine_p90_ns"] = p90(engine);
+        state.counters["raw_median_ns"] = median(bare);
+        state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
+        state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
+    }
+}
+
+// A rendered frame of Level01 at 1280 x 720 beside a bare clear-and-present of the same window.
+void Level01Rendered(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    auto game = startLevel(false);
+    if (!game) {
+        state.SkipWithError("Level01 did not start");
+        return;
+    }
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+    std::vector<double> frames, bare;
+    for (int f = 0; f < kWarmUp + kFrames / 4; ++f) {
+        auto t0 = Clock::now();
+        game->frame(kFrame);
+        auto t1 = Clock::now();
+        if (renderer) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        }
+        auto t2 = Clock::now();
+        if (f >= kWarmUp) {
+            frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        }
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(frames.size());
+    state.counters["frame_median_us"] = median(frames);
+    state.counters["frame_p90_us"] = p90(frames);
+    state.counters["bare_median_us"] = renderer ? median(bare) : 0;
+    state.counters["ratio"] = renderer ? median(frames) / std::max(1.0, median(bare)) : 0;
+}
+
+BENCHMARK(Level01Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level01Rendered)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
