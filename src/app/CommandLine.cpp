@@ -21,6 +21,7 @@ std::string usage() {
            "  --scene N|NAME     start in this scene of the build list\n"
            "  --data-dir DIR     keep the save file in DIR instead of the per-user data directory\n"
            "  --frames N         stop after N frames\n"
+           "  --debug            start with the debug overlay on (F3 switches it)\n"
            "  --check [FILES...] validate every scene and template (or those named) and exit\n"
            "  --screenshot FILE  render the scene (after --script, if given, then 60 frames or --frames)\n"
            "                     and write FILE as PNG\n"
@@ -45,6 +46,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--debug") o.debugOverlay = true;
         else if (a == "--seed") {
             const std::string* v = value();
             if (!v) return fail("--seed needs a number");

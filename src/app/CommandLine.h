@@ -21,7 +21,8 @@ struct Options {
     std::string screenshot;     // render frames, write this PNG, exit
     std::string script;         // scripted runner: a file, or "-" for standard input
     std::string record;         // write the player's input as a script
-    bool vsync = true;          // wait for the display between frames (benchmarks turn it off)
+    bool vsync = true;
+    bool debugOverlay = false;  // start with the debug overlay on (--debug)          // wait for the display between frames (benchmarks turn it off)
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/DebugOverlay.h"
 #include "app/GameSetup.h"
 #include "app/ScriptRecorder.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/input/SdlInputSource.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppPaths.h"
@@ -52,6 +54,8 @@ Game::Game(const Options& options) : options_(options) {
         world_->system<RenderSystem>().setGraphics(window_->graphics());
         inputSource_ = std::make_unique<SdlInputSource>(world_->system<InputSystem>());
         window_->addListener([this](const SDL_Event& e) { inputSource_->handle(e); });
+        installDebugOverlay(*world_);
+        if (options.debugOverlay) world_->system<RenderSystem>().debugDraw().setEnabled(true);
         if (!options.record.empty()) startRecording(seedFrom(options));
     }
     ok_ = startScene();
@@ -120,6 +124,7 @@ int Game::runWindowed() {
         // A recorded game counts fixed frames, as its replay will.
         world_->step(recorder_ ? kFixedFrame : std::chrono::duration<float>(now - last).count());
         if (recorder_) recorder_->afterFrame(*world_);
+        toggleDebugOverlayOnKey(*world_);
         last = now;
     }
     return 0;
