@@ -26,7 +26,9 @@
 #include "platform/services/GameConfig.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/ui/Slider.h"
 #include "progress/LevelRecords.h"
+#include "progress/ProgressPorts.h"
 
 namespace tl::app {
 
@@ -129,6 +131,15 @@ void createSystems(World& world) {
     world.system<PhysicsSystem>();
     world.system<AudioMixer>();
     world.system<AudioSystem>();
+    // The game data reads the development keys, moves the volume sliders and sets the mixer.
+    auto& ports = world.system<ProgressPorts>();
+    ports.keyPressedThisFrame = [&input](std::string_view key) { return input.getKeyDown(key); };
+    ports.setSliderValue = [](GameObject& o, float v) {
+        auto* slider = o.getComponent<ui::Slider>();
+        if (slider) slider->setValue(v);
+        return slider != nullptr;
+    };
+    ports.setMixerDecibels = [&world](std::string_view name, float dB) { world.system<AudioMixer>().setFloat(name, dB); };
     auto& ui = world.system<ui::UiSystem>();
     // A press no widget takes is a tap on the world under it.
     ui.setWorldPressHandler([&world](const ui::WorldPress& p) {

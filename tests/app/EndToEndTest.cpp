@@ -146,6 +146,15 @@ TEST_F(Level01, AKeyOpensTheSarcophagusThePlayerFaces) {
     EXPECT_EQ(state()["player"]["treasures"], 0) << "no tap, no mouse: the key opened it";
 }
 
+TEST_F(Level01, TheDevelopmentKeysSaveAndLoad) {
+    ASSERT_FALSE(std::filesystem::exists(savePath()));
+    run("frames 2\nkey N\nframes 2\n");
+    EXPECT_TRUE(std::filesystem::exists(savePath())) << "N saves";
+    std::filesystem::remove(savePath());
+    run("key M\nframes 2\n");
+    EXPECT_FALSE(std::filesystem::exists(savePath())) << "M loads, and a missing file is not made";
+}
+
 TEST_F(Level01, ABadScriptLineNamesItsNumber) {
     std::istringstream in("wait 0.1\n# a comment\naxis 1\n");
     std::ostringstream out, err;
