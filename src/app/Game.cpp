@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 
@@ -87,11 +88,15 @@ Game::~Game() {
 
 bool Game::startScene() {
     Scenes& scenes = world_->scenes();
-    std::optional<SceneInfo> first;
-    if (options_.scene.empty()) first = scenes.lookup(0);
-    else if (std::all_of(options_.scene.begin(), options_.scene.end(), ::isdigit)) first = scenes.lookup(std::stoi(options_.scene));
-    else first = scenes.lookup(options_.scene);
+    const std::string& wanted = options_.scene;
+    int number = 0;
+    auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+    const bool isNumber = ec == std::errc() && end == wanted.data() + wanted.size();
+    std::optional<SceneInfo> first = wanted.empty() ? scenes.lookup(0)
+                                     : isNumber     ? scenes.lookup(number)
+                                                    : scenes.lookup(wanted);
     if (!first) {
+        badScene_ = true;
         logError("--scene: \"" + options_.scene + "\" is not in the build list");
         return false;
     }

@@ -25,6 +25,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     bool ok() const { return ok_; }
+    /// The exit code of a game that did not start: 2 for a bad --scene, 1 otherwise.
+    int failureCode() const { return badScene_ ? 2 : 1; }
     World& world() { return *world_; }
     /// Plays until the window closes (or, headless, for --frames frames); returns the exit code.
     int run();
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<SdlInputSource> inputSource_;
     std::unique_ptr<ScriptRecorder> recorder_;
     bool ok_ = false;
+    bool badScene_ = false;
 };
 
 }  // namespace tl::app

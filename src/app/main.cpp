@@ -26,7 +26,7 @@ int check(const tl::app::Options& o) {
 int screenshot(tl::app::Options o) {
     o.headless = false;  // the real renderer draws it
     tl::app::Game game(o);
-    if (!game.ok()) return 1;
+    if (!game.ok()) return game.failureCode();
     if (!o.script.empty()) {
         // A script can set the scene up first: walk somewhere, open a sarcophagus.
         std::ifstream file(o.script);
@@ -42,7 +42,7 @@ int screenshot(tl::app::Options o) {
 int script(tl::app::Options o) {
     o.headless = true;
     tl::app::Game game(o);
-    if (!game.ok()) return 1;
+    if (!game.ok()) return game.failureCode();
     tl::app::ScriptRunner runner(game);
     if (o.script == "-") return runner.run(std::cin, std::cout, std::cerr);
     std::ifstream file(o.script);
@@ -75,5 +75,5 @@ int main(int argc, char** argv) {
     if (!o.screenshot.empty()) return screenshot(o);
     if (!o.script.empty()) return script(o);
     tl::app::Game game(o);
-    return game.ok() ? game.run() : 1;
+    return game.ok() ? game.run() : game.failureCode();
 }
