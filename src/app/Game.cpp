@@ -14,7 +14,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -49,7 +48,8 @@ Game::Game(const Options& options) : options_(options) {
     wo.vsync = options.vsync;
     window_ = Window::create(wo);
     if (!window_) return;
-    world_ = std::make_unique<World>(WorldOptions{seedFrom(options), options.headless});
+    const std::uint64_t seed = seedFrom(options);  // once: a recording names the seed the world uses
+    world_ = std::make_unique<World>(WorldOptions{seed, options.headless});
     if (!setUpWorld(*world_, findAssets())) return;
     if (!options.headless) {
         world_->system<RenderSystem>().setGraphics(window_->graphics());
@@ -57,7 +57,7 @@ Game::Game(const Options& options) : options_(options) {
         window_->addListener([this](const SDL_Event& e) { inputSource_->handle(e); });
         installDebugOverlay(*world_);
         if (options.debugOverlay) world_->system<RenderSystem>().debugDraw().setEnabled(true);
-        if (!options.record.empty()) startRecording(seedFrom(options));
+        if (!options.record.empty()) startRecording(seed);
     }
     ok_ = startScene();
 }
@@ -71,10 +71,9 @@ void Game::startRecording(std::uint64_t seed) {
     }
     World& w = *world_;
     w.system<ui::UiSystem>().setWorldPressHandler([this, &w](const ui::WorldPress& p) {
-        if (Camera* cam = Camera::atScreenPoint(w, p.screen)) {
-            const Vec2 point = cam->screenToWorldPoint({p.screen.x, p.screen.y, 0}).xy();
-            recorder_->tap(point);
-            w.system<PhysicsSystem>().tapAt(point);
+        if (auto point = worldPointOf(w, p.screen)) {
+            recorder_->tap(*point);
+            w.system<PhysicsSystem>().tapAt(*point);
         }
     });
 }

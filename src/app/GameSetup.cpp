@@ -143,9 +143,14 @@ void createSystems(World& world) {
     auto& ui = world.system<ui::UiSystem>();
     // A press no widget takes is a tap on the world under it.
     ui.setWorldPressHandler([&world](const ui::WorldPress& p) {
-        if (Camera* cam = Camera::atScreenPoint(world, p.screen))
-            world.system<PhysicsSystem>().tapAt(cam->screenToWorldPoint({p.screen.x, p.screen.y, 0}).xy());
+        if (auto point = worldPointOf(world, p.screen)) world.system<PhysicsSystem>().tapAt(*point);
     });
+}
+
+std::optional<Vec2> worldPointOf(World& world, Vec2 screen) {
+    Camera* cam = Camera::atScreenPoint(world, screen);
+    if (!cam) return std::nullopt;
+    return cam->screenToWorldPoint({screen.x, screen.y, 0}).xy();
 }
 
 bool setUpWorld(World& world, const std::string& assetsDir) {

@@ -3,7 +3,10 @@
 // that scene data names ("sprite", "sound", "animator", "animation", "level record"), the
 // modules that build from a level's tile map, and the engine systems in their frame order.
 // The real game, --check, the scripted runner and the end-to-end tests share it.
+#include <optional>
 #include <string>
+
+#include "platform/core/Math.h"
 
 namespace tl {
 class World;
@@ -18,6 +21,8 @@ void installAssetLoaders(World& world, const std::string& assetsDir);
 /// Creates the engine systems in the order their frame hooks must run (input before the
 /// interface, navigation before physics, the world drawn before the interface).
 void createSystems(World& world);
+/// The world point under a screen pixel, through the camera drawn there; nullopt if none is.
+std::optional<Vec2> worldPointOf(World& world, Vec2 screen);
 /// Everything above, then the build list; returns false (after logging why) if it cannot be read.
 bool setUpWorld(World& world, const std::string& assetsDir);
 

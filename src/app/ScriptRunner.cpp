@@ -68,10 +68,8 @@ void ScriptRunner::runFrames(long frames) {
     for (long i = 0; i < frames; ++i) {
         game_.frame(kFrame);
         ++frame_;
-        if (!pendingKey_.empty()) {
-            input.keyUp(pendingKey_);  // a key press lasts one frame
-            pendingKey_.clear();
-        }
+        for (const std::string& key : pressed_) input.keyUp(key);  // a key press lasts one frame
+        pressed_.clear();
     }
 }
 
@@ -178,7 +176,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         const std::string key = rest(in);
         if (key.empty() || key.find(' ') != std::string::npos) return error = "expected key NAME", false;
         w.system<InputSystem>().keyDown(key);
-        pendingKey_ = key;
+        pressed_.push_back(key);
     } else if (cmd == "tap") {
         if (!need(2, "tap X Y")) return false;
         w.system<PhysicsSystem>().tapAt({float(n[0]), float(n[1])});

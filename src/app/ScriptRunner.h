@@ -12,6 +12,7 @@
 // '#' starts a comment. A bad line is an error naming its number.
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace tl {
 class GameObject;
@@ -45,7 +46,7 @@ private:
 
     Game& game_;
     long frame_ = 0;
-    std::string pendingKey_;
+    std::vector<std::string> pressed_;  // keys pressed for the next frame, released after it
 };
 
 }  // namespace tl::app
