@@ -62,11 +62,7 @@ void UiLayout::build(World& world, PixelSize screen) {
             rt->rect_ = n.rect;
             rt->scale_ = n.scale;
         }
-        index_[&o] = nodes_.size();
-        nodes_.push_back(n);
-        const int self = static_cast<int>(nodes_.size()) - 1;
-        for (const auto& child : o.children())
-            if (child->activeInHierarchy()) place(*child, self);
+        descend(o, n);
     }
     // Widgets may change layout data here (a slider's fill); that shows from the next build.
     for (const UiNode& n : nodes_)
@@ -106,6 +102,10 @@ void UiLayout::place(GameObject& o, int parent) {
         rt->rect_ = rect;
         rt->scale_ = n.scale;
     }
+    descend(o, n);
+}
+
+void UiLayout::descend(GameObject& o, const UiNode& n) {
     index_[&o] = nodes_.size();
     nodes_.push_back(n);
     const int self = static_cast<int>(nodes_.size()) - 1;

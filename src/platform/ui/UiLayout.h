@@ -26,6 +26,8 @@ public:
 
 private:
     void place(GameObject& o, int parent);
+    /// Records the node of o, then lays out its active children under it.
+    void descend(GameObject& o, const UiNode& n);
 
     std::vector<UiNode> nodes_;
     std::unordered_map<const GameObject*, std::size_t> index_;
