@@ -64,9 +64,14 @@ std::vector<Camera*> RenderSystem::activeCameras() const { return Camera::active
 
 void RenderSystem::render(World&) {
     const double now = world_.clock().time();
+    if (!impl_->graphics) {
+        // Headless runs draw nothing, so they gather nothing; trails still record their path.
+        for (TrailRenderer* t : world_.findObjectsOfType<TrailRenderer>())
+            if (t->enabled()) t->advance(now);
+        return;
+    }
     FrameContents frame = FrameContents::gather(world_);
     for (TrailRenderer* t : frame.trails) t->advance(now);
-    if (!impl_->graphics) return;  // headless runs without a backend draw nothing
     drawFrame(frame);
     impl_->g().endFrame();
 }
