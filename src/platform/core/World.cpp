@@ -226,18 +226,6 @@ std::vector<GameObject*> World::roots() const {
     return out;
 }
 
-void World::visitActive(const std::function<bool(GameObject&)>& fn) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.activeInHierarchy_ || o.destroying_) return true;
-        if (!fn(o)) return false;
-        for (auto& ch : o.children_)
-            if (!walk(*ch)) return false;
-        return true;
-    };
-    for (auto& r : roots_)
-        if (!walk(*r)) return;
-}
-
 GameObject* World::findWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
     visitActive([&](GameObject& o) {

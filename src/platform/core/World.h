@@ -134,7 +134,20 @@ private:
     void refreshActive(GameObject& o);
     void setLive(Component& c, bool live);
     void closeBatch();
-    void visitActive(const std::function<bool(GameObject&)>& fn) const;
+    /// Depth first, parents before children, over active objects not being destroyed, until fn
+    /// returns false. A stack, not recursion: look-ups run every frame.
+    template <class F>
+    void visitActive(F&& fn) const {
+        std::vector<GameObject*> stack;
+        for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy_ || o->destroying_) continue;
+            if (!fn(*o)) return;
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+        }
+    }
     void markDestroying(GameObject& o);
     void destroyNow(GameObject& o);
     void destroyNow(Component& c);
