@@ -126,7 +126,7 @@ void createSystems(World& world) {
     input.bindAction({"Torch", {"E"}, {ControllerButton::Y}});
     input.bindAction({"Interact", {"F", "Return"}, {ControllerButton::A}});
     world.system<RenderSystem>();
-    world.system<ui::UiSystem>();
+    auto& ui = world.system<ui::UiSystem>();
     world.system<NavigationSystem>();
     world.system<PhysicsSystem>();
     world.system<AudioMixer>();
@@ -140,7 +140,6 @@ void createSystems(World& world) {
         return slider != nullptr;
     };
     ports.setMixerDecibels = [&world](std::string_view name, float dB) { world.system<AudioMixer>().setFloat(name, dB); };
-    auto& ui = world.system<ui::UiSystem>();
     // A press no widget takes is a tap on the world under it.
     ui.setWorldPressHandler([&world](const ui::WorldPress& p) {
         if (auto point = worldPointOf(world, p.screen)) world.system<PhysicsSystem>().tapAt(*point);

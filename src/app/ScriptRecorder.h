@@ -3,6 +3,7 @@
 // seed and scene on its first line, so any play can be replayed headless: the keyboard axes,
 // the joystick, the keys the game reads, and taps on the world. A recorded game runs at a fixed
 // 1/60 s of game time a frame, as the runner does.
+#include <cstdint>
 #include <fstream>
 #include <string>
 

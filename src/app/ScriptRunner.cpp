@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -47,6 +48,16 @@ std::string rest(std::istringstream& in) {
     return s;
 }
 
+// Every object of the scene not being destroyed, inactive ones too (the player is, once a level ends).
+void forEachObject(World& w, const std::function<void(GameObject&)>& fn) {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (o.destroying()) return;
+        fn(o);
+        for (auto& ch : o.children()) walk(*ch);
+    };
+    for (GameObject* r : w.roots()) walk(*r);
+}
+
 }  // namespace
 
 GameObject* ScriptRunner::findObject(World& world, const std::string& pathOrName) {
@@ -81,16 +92,13 @@ std::string ScriptRunner::list(const std::string& component, std::string& error)
         return {};
     }
     json out = json::array();
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (o.destroying()) return;
+    forEachObject(w, [&](GameObject& o) {
         for (auto& c : o.components())
             if (c->type() == type) {
                 out.push_back(place(o));
                 break;
             }
-        for (auto& ch : o.children()) walk(*ch);
-    };
-    for (GameObject* r : w.roots()) walk(*r);
+    });
     return json{{"component", component}, {"objects", out}}.dump();
 }
 
@@ -103,12 +111,9 @@ std::string ScriptRunner::dump() {
     state["timeScale"] = w.clock().timeScale();
 
     PlayerCanvas* canvas = nullptr;
-    // The player may be inactive at the end of a level; look through every root.
-    std::function<void(GameObject&)> findPlayer = [&](GameObject& o) {
-        if (!canvas && o.tag() == "Player" && !o.destroying()) canvas = o.getComponent<PlayerCanvas>();
-        for (auto& ch : o.children()) findPlayer(*ch);
-    };
-    for (GameObject* r : w.roots()) findPlayer(*r);
+    forEachObject(w, [&](GameObject& o) {
+        if (!canvas && o.tag() == "Player") canvas = o.getComponent<PlayerCanvas>();
+    });
     if (canvas) {
         GameObject& p = canvas->gameObject();
         state["player"] = {{"x", p.position().x}, {"y", p.position().y}, {"angle", p.rotation()},

@@ -5,10 +5,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/services/Advertising.h"
 #include "platform/services/GameConfig.h"
 #include "platform/anim/Animator.h"
-#include "player/MusicChanger.h"
+#include "player/MusicChanger.h"  // the musicManager field
 #include "progress/DataManager.h"
 
 namespace tl {

@@ -1,7 +1,6 @@
 // The end of a level: the win and lose panels, the star reveal and the level record.
 #include <cmath>
 
-#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Advertising.h"
