@@ -125,6 +125,11 @@ TEST_F(SetAside, EveryRefusedKindOfFileLoadsTheBackupAndIsSetAsideByTheNextSave)
         {"a FIFO", [](auto& p, auto&) { ::mkfifo(p.c_str(), 0644); }, "a FIFO"},
         {"a directory", [](auto& p, auto&) { fs::create_directory(p); }, "a directory"},
     };
+    // As a player would run the game: file modes count.
+    auto asPlayer = [](const std::string& what, const std::function<void()>& f) {
+        FileModesCount modes;
+        withoutHanging(what, f);
+    };
     const PlayerData backup = sampleRecord(3, 5), progress = sampleRecord(3, 2);
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -133,11 +138,6 @@ TEST_F(SetAside, EveryRefusedKindOfFileLoadsTheBackupAndIsSetAsideByTheNextSave)
         writeBytes(backupPath(), PlayerDataCodec::encode(backup));
         kind.make(savePath(), dir.path);
         const std::string before = snapshot(savePath());
-        // As a player would run the game: file modes count.
-        auto asPlayer = [](const std::string& what, const std::function<void()>& f) {
-            FileModesCount modes;
-            withoutHanging(what, f);
-        };
         if (!FileModesCount().counts() && std::string(kind.name) == "no read permission") {
             std::fprintf(stderr, "skipped \"%s\": file modes cannot be made to count for root here\n", kind.name);
             continue;
