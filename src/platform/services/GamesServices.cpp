@@ -1,6 +1,8 @@
 #include "platform/services/GamesServices.h"
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/services/AppPaths.h"
@@ -109,7 +111,6 @@ void GamesServices::chooseBackend() {
     if (!unavailable_.empty()) return;
     if (s.kind == CloudSettings::Kind::LocalFolder) {
         backend_ = makeLocalFolderBackend(s.localFolder);
-        if (debug_) logInfo("games services: saved games in the folder " + s.localFolder);
         return;
     }
     WebDavSettings w;
@@ -210,16 +211,22 @@ void GamesServices::open(const std::string& name, DataSource source, ConflictRes
     later([done, status, name] { done(status, closed(name)); });
 }
 
+GamesServices::OpenGames::iterator GamesServices::findOpen(const SavedGame& game, const std::string& what,
+                                                          RequestStatus& status) {
+    if (!ready(what, true, status)) return open_.end();
+    auto it = open_.find(game.handle);
+    if (it == open_.end()) {
+        status = RequestStatus::BadInput;
+        logWarning("games services: " + what + ": it is not open (never opened, or committed since)");
+    }
+    return it;
+}
+
 void GamesServices::read(const SavedGame& game, std::function<void(RequestStatus, Bytes)> done) {
     if (!done) done = [](RequestStatus, Bytes) {};
-    RequestStatus status = RequestStatus::BadInput;
+    RequestStatus status = RequestStatus::Success;
     Bytes data;
-    if (!ready("read " + game.name, true, status)) {
-    } else if (auto it = open_.find(game.handle); it == open_.end()) {
-        status = RequestStatus::BadInput;
-        logWarning("games services: read " + game.name + ": it is not open (never opened, or committed since)");
-    } else {
-        status = RequestStatus::Success;
+    if (auto it = findOpen(game, "read " + game.name, status); it != open_.end()) {
         data = it->second.data;
         if (debug_) logInfo("games services: read " + game.name + ": success");
     }
@@ -229,27 +236,27 @@ void GamesServices::read(const SavedGame& game, std::function<void(RequestStatus
 void GamesServices::commit(const SavedGame& game, Bytes data, const SavedGameUpdate& update,
                            std::function<void(RequestStatus, SavedGame)> done) {
     if (!done) done = [](RequestStatus, SavedGame) {};
-    RequestStatus status = RequestStatus::BadInput;
-    auto it = open_.find(game.handle);
-    if (!ready("commit " + game.name, true, status)) {
-    } else if (it == open_.end()) {
-        logWarning("games services: commit " + game.name + ": it is not open (never opened, or committed since)");
-    } else if (data.size() > kMaxSavedGameBytes) {
+    RequestStatus status = RequestStatus::Success;
+    auto it = findOpen(game, "commit " + game.name, status);
+    if (it != open_.end() && data.size() > kMaxSavedGameBytes) {
+        status = RequestStatus::BadInput;
         logWarning("games services: commit " + game.name + ": " + std::to_string(data.size()) +
                    " bytes, more than a saved game may hold (" + std::to_string(kMaxSavedGameBytes) + ")");
-    } else {
-        SavedGameSnapshot base = std::move(it->second);
-        open_.erase(it);
-        base.data.clear();
-        const std::string name = base.name;
-        backend_->commit(std::move(base), std::move(data), update,
-                         onPump<Outcome, SavedGameSnapshot>([this, name, done](Outcome outcome, SavedGameSnapshot s) {
-                             report("commit " + name, outcome);
-                             done(outcome.status, closed(name, s));
-                         }));
+        it = open_.end();
+    }
+    if (it == open_.end()) {
+        later([done, status, name = game.name] { done(status, closed(name)); });
         return;
     }
-    later([done, status, name = game.name] { done(status, closed(name)); });
+    SavedGameSnapshot base = std::move(it->second);
+    open_.erase(it);  // a commit closes the saved game, whatever its outcome
+    base.data.clear();
+    const std::string name = base.name;
+    backend_->commit(std::move(base), std::move(data), update,
+                     onPump<Outcome, SavedGameSnapshot>([this, name, done](Outcome outcome, SavedGameSnapshot s) {
+                         report("commit " + name, outcome);
+                         done(outcome.status, closed(name, s));
+                     }));
 }
 
 }  // namespace tl

@@ -108,10 +108,13 @@ private:
     bool ready(const std::string& what, bool forSavedGames, RequestStatus& status) const;
     void chooseBackend();
     SavedGame remember(SavedGameSnapshot snapshot);
+    using OpenGames = std::map<std::uint64_t, SavedGameSnapshot>;
+    /// The open saved game behind game; end() (status set, the line logged) when it cannot be used now.
+    OpenGames::iterator findOpen(const SavedGame& game, const std::string& what, RequestStatus& status);
 
     std::shared_ptr<Mailbox> mailbox_;
     std::unique_ptr<GamesBackend> backend_;  // after the mailbox: its thread may post until it is gone
-    std::map<std::uint64_t, SavedGameSnapshot> open_;
+    OpenGames open_;
     std::uint64_t nextHandle_ = 1;
     std::vector<std::string> achievementIds_;
     std::string unavailable_;  // why there is no backend

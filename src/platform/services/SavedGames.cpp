@@ -74,41 +74,39 @@ std::pair<Outcome, SavedGameSnapshot> SavedGames::open(const std::string& name, 
     }
     note(outcome.problem, cacheProblem);
     if (local && local->pending) {
-        auto [settled, s] = settle(*local, remote, strategy);
-        note(outcome.problem, settled.problem);
-        return {outcome, s};
+        SavedGameSnapshot kept = settle(*local, remote, strategy, outcome.problem);
+        return {outcome, kept};
     }
     remember(remote, false, outcome.problem);
     return {outcome, remote};
 }
 
-std::pair<Outcome, SavedGameSnapshot> SavedGames::settle(const CachedGame& local, const SavedGameSnapshot& remote,
-                                                         ConflictResolutionStrategy strategy) {
-    Outcome out;
+SavedGameSnapshot SavedGames::settle(const CachedGame& local, const SavedGameSnapshot& remote,
+                                     ConflictResolutionStrategy strategy, std::string& problem) {
     const bool changedElsewhere = local.snapshot.revision != remote.revision;
     // A saved game that is gone from the server takes nothing from anyone: keep this copy.
     const bool keepLocal = !changedElsewhere || remote.revision.empty() || keepsLocal(strategy, local.snapshot, remote);
     if (changedElsewhere)
-        note(out.problem, remote.name + " changed here and on another device; kept " +
-                              (keepLocal ? "this device's copy (" : "the other device's copy (") + played(local.snapshot) +
-                              " played here against " + played(remote) + ")");
+        note(problem, remote.name + " changed here and on another device; kept " +
+                          (keepLocal ? "this device's copy (" : "the other device's copy (") + played(local.snapshot) +
+                          " played here against " + played(remote) + ")");
     if (!keepLocal) {
-        remember(remote, false, out.problem);
-        return {out, remote};
+        remember(remote, false, problem);
+        return remote;
     }
     SavedGameSnapshot next = local.snapshot;
     next.fromCache = false;
     auto [written, stored] = write(remote, next);
     if (written.ok()) {
-        note(out.problem, written.problem);
-        remember(stored, false, out.problem);
-        return {out, stored};
+        note(problem, written.problem);
+        remember(stored, false, problem);
+        return stored;
     }
     // Not up yet: this copy, now built on the server's, goes up with the next commit or open.
     next.revision = remote.revision;
-    note(out.problem, written.problem + "; this device's copy goes up later");
-    remember(next, true, out.problem);
-    return {out, next};
+    note(problem, written.problem + "; this device's copy goes up later");
+    remember(next, true, problem);
+    return next;
 }
 
 std::pair<Outcome, SavedGameSnapshot> SavedGames::write(const SavedGameSnapshot& base, SavedGameSnapshot next) {

@@ -35,9 +35,10 @@ private:
     std::pair<Outcome, SavedGameSnapshot> fetch(const std::string& name);
     /// Writes next over base (its revision guards the write), the metadata too when it changed.
     std::pair<Outcome, SavedGameSnapshot> write(const SavedGameSnapshot& base, SavedGameSnapshot next);
-    /// An open that found a pending copy here: push it, or let the strategy choose.
-    std::pair<Outcome, SavedGameSnapshot> settle(const CachedGame& local, const SavedGameSnapshot& remote,
-                                                 ConflictResolutionStrategy strategy);
+    /// An open found a copy here that is not on the server: puts it up, or lets the strategy
+    /// choose when the server's has moved too. Returns the copy kept; adds to problem.
+    SavedGameSnapshot settle(const CachedGame& local, const SavedGameSnapshot& remote,
+                             ConflictResolutionStrategy strategy, std::string& problem);
     void remember(const SavedGameSnapshot& s, bool pending, std::string& problem);
     std::pair<Outcome, std::vector<std::string>> readEarned(std::string& revision);
 

@@ -122,5 +122,22 @@ TEST_F(FailureTest, A5xxOnOpenLeavesTheCacheAsItWas) {
     EXPECT_EQ(d->fetch("SaveGame"), std::pair(RequestStatus::Success, std::string("kept")));
 }
 
+// Quitting while a request hangs: the request is ended at once, not at its time-out, and its
+// completion never runs into a client that is gone.
+TEST_F(FailureTest, AClientDestroyedMidRequestEndsItAndRunsNoCompletion) {
+    ScriptedServer server([](auto&, auto&) { return Reply::silent(); });
+    WebDavSettings s;
+    s.url = server.url();
+    s.limits.total = std::chrono::minutes(5);
+    auto d = std::make_unique<Device>(makeWebDavBackend(s, cache.path));
+    bool ran = false;
+    d->services.signIn([&](bool) { ran = true; });
+    ASSERT_TRUE(d->stepUntil([&] { return !server.requests().empty(); }));
+    const auto start = std::chrono::steady_clock::now();
+    d.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "it waited for the time-out";
+    EXPECT_FALSE(ran);
+}
+
 }  // namespace
 }  // namespace tl::test

@@ -16,15 +16,20 @@ public:
     static constexpr const char* kPassword = "s3cret-Pa55";
 
     /// True when rclone is on the PATH (scripts/install-deps installs it).
-    static bool available();
+    static bool available() { return onPath("rclone"); }
+    static bool onPath(const std::string& program);
 
-    WebDavServer();
+    /// tls: https with a self-signed certificate made for the run (needs openssl), which no
+    /// client should trust.
+    explicit WebDavServer(bool tls = false);
     ~WebDavServer();
     WebDavServer(const WebDavServer&) = delete;
     WebDavServer& operator=(const WebDavServer&) = delete;
 
     bool running() const { return pid_ > 0; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string url() const {
+        return (tls_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_) + "/";
+    }
     /// The folder the server serves: the game's files are under root()/Tomblight/.
     std::string root() const { return dir_.file("served"); }
     /// Stops the server (the port is then closed); start() brings it back on the same port and folder.
@@ -34,6 +39,7 @@ public:
 private:
     bool launch();
     TempDir dir_;
+    bool tls_;
     int port_ = 0;
     pid_t pid_ = -1;
 };

@@ -167,5 +167,25 @@ TEST_F(WebDavTest, AchievementsAreEarnedOnTheServer) {
     EXPECT_TRUE(list[1].earned);
 }
 
+// The certificate is checked: one that no authority vouches for ends the sign-in before the
+// credentials are sent.
+TEST(WebDavTls, AServerWhoseCertificateCannotBeVerifiedIsNotSignedInTo) {
+    REQUIRE_RCLONE();
+    if (!WebDavServer::onPath("openssl")) GTEST_SKIP() << "openssl is not installed; it makes the test's certificate";
+    DataDirScope data;
+    WebDavServer server(true);
+    ASSERT_TRUE(server.running());
+    WebDavSettings s;
+    s.url = server.url();
+    s.user = WebDavServer::kUser;
+    s.password = WebDavServer::kPassword;
+    Device d(makeWebDavBackend(s, data.dir.file("cache")));
+    LogCapture log;
+    EXPECT_FALSE(d.signIn());
+    ASSERT_EQ(log.lines.size(), 1u) << log.all();
+    EXPECT_NE(log.lines[0].find("https://127.0.0.1:"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("certificate"), std::string::npos) << log.lines[0];
+}
+
 }  // namespace
 }  // namespace tl::test
