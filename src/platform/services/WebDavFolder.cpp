@@ -68,12 +68,18 @@ Outcome WebDavFolder::failure(const HttpResponse& r, const std::string& what) co
 }
 
 Outcome WebDavFolder::prepare() {
+    // An answer a WebDAV folder would not give most likely means the url is not the user's folder.
+    auto notAFolder = [](const HttpResponse& r, Outcome o) {
+        if (r.answered() && r.status < 500 && r.status != 401 && r.status != 403)
+            o.problem += " (is the url the user's WebDAV folder?)";
+        return o;
+    };
     HttpResponse r = send("PROPFIND", folderUrl(), {"Depth: 0"});
     if (is(r, {kMultiStatus})) return {};
-    if (!is(r, {404})) return failure(r, "PROPFIND " + settings_.folder);
+    if (!is(r, {404})) return notAFolder(r, failure(r, "PROPFIND " + settings_.folder));
     HttpResponse made = send("MKCOL", folderUrl());
     if (is(made, {201, 405})) return {};  // 405: someone made it in between
-    return failure(made, "MKCOL " + settings_.folder);
+    return notAFolder(made, failure(made, "MKCOL " + settings_.folder));
 }
 
 FolderFile WebDavFolder::get(const std::string& file) {
@@ -112,7 +118,9 @@ FolderWrite WebDavFolder::put(const std::string& file, const Bytes& bytes, const
                                                                         " changed since it was read");
             return out;
         }
-        headers.push_back(expected->empty() ? "If-None-Match: *" : "If-Match: " + *expected);
+        // A weak ETag never matches If-Match; for such servers the comparison above is the guard.
+        if (expected->empty()) headers.push_back("If-None-Match: *");
+        else if (!expected->starts_with("W/")) headers.push_back("If-Match: " + *expected);
     }
     HttpResponse r = send("PUT", url, std::move(headers), bytes);
     if (!is(r, {200, 201, 204})) {
