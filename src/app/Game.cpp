@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppPaths.h"
+#include "platform/services/SystemLanguage.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tl::app {
@@ -43,6 +44,7 @@ std::string Game::findAssets() {
 
 Game::Game(const Options& options) : options_(options) {
     if (!options.dataDir.empty()) AppPaths::setOverride(options.dataDir);
+    SystemLanguage::setOverride(options.lang);  // every game sets it: an earlier game's choice does not linger
     WindowOptions wo;
     wo.headless = options.headless;
     wo.vsync = options.vsync;
