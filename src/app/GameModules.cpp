@@ -1,5 +1,6 @@
 #include "app/GameModules.h"
 
+#include "dialogue/DialogueTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "level/LevelRules.h"
 #include "level/LevelTypes.h"
@@ -14,6 +15,7 @@ void registerGameTypes() {
     registerPlayerTypes();
     registerLevelTypes();
     registerEnemyTypes();
+    registerDialogueTypes();
     registerLevelRules();
     registerMenuTypes();
 }

@@ -125,6 +125,8 @@ void createSystems(World& world) {
     input.bindAction({"Flash", {"Space"}, {ControllerButton::X}});
     input.bindAction({"Torch", {"E"}, {ControllerButton::Y}});
     input.bindAction({"Interact", {"F", "Return"}, {ControllerButton::A}});
+    // A dialogue's advance control: the keys and the button a player reaches for to read on.
+    input.bindAction({"Continue", {"Return", "Space"}, {ControllerButton::A}});
     world.system<RenderSystem>();
     auto& ui = world.system<ui::UiSystem>();
     world.system<NavigationSystem>();

@@ -9,13 +9,17 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "dialogue/DialogueManager.h"
 #include "enemies/Enemy.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerCanvas.h"
 #include "progress/DataManager.h"
 
@@ -56,6 +60,36 @@ void forEachObject(World& w, const std::function<void(GameObject&)>& fn) {
         for (auto& ch : o.children()) walk(*ch);
     };
     for (GameObject* r : w.roots()) walk(*r);
+}
+
+// A tap while a modal panel (a dialogue) is up lands on the panel, as a finger's would: a press
+// and release at the point's place on the screen, seen in the next frame. Otherwise it taps the level.
+void tapWorld(World& w, Vec2 point) {
+    auto& ui = w.system<ui::UiSystem>();
+    ui.layoutNow();
+    if (!ui.modalOpen()) {
+        w.system<PhysicsSystem>().tapAt(point);
+        return;
+    }
+    constexpr int kRunnerPointer = 0;
+    Camera* cam = Camera::main(w);
+    const Vec2 screen = cam ? cam->worldToScreenPoint({point.x, point.y, 0}).xy() : Vec2{};
+    w.system<InputSystem>().pointerDown(kRunnerPointer, screen);
+    w.system<InputSystem>().pointerUp(kRunnerPointer, screen);
+}
+
+// What the player hears and reads: the language, the volumes as stored and as the mixer has them,
+// and the open dialogue.
+void dumpSettings(World& w, json& state) {
+    auto* d = w.findWithTag("DataManager");
+    auto* data = d ? d->getComponent<DataManager>() : nullptr;
+    state["language"] = data && !data->english && data->spanish ? "es" : "en";
+    state["volumes"] = data ? json{{"music", data->music}, {"sfx", data->sfx}} : json(nullptr);
+    auto& mixer = w.system<AudioMixer>();
+    state["mixer"] = {{"Music", mixer.getFloat("Music").value_or(0)}, {"SFX", mixer.getFloat("SFX").value_or(0)}};
+    auto* manager = w.findObjectOfType<DialogueManager>();
+    state["dialogue"] = manager ? json{{"active", manager->dialogueActive}, {"sentence", manager->shownSentence()}}
+                                : json(nullptr);
 }
 
 }  // namespace
@@ -149,6 +183,7 @@ std::string ScriptRunner::dump() {
                                    : json(nullptr));
         }
     state["progress"] = {{"totalStars", total}, {"levels", levels}};
+    dumpSettings(w, state);
     return state.dump();
 }
 
@@ -184,17 +219,18 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         pressed_.push_back(key);
     } else if (cmd == "tap") {
         if (!need(2, "tap X Y")) return false;
-        w.system<PhysicsSystem>().tapAt({float(n[0]), float(n[1])});
+        tapWorld(w, {float(n[0]), float(n[1])});
     } else if (cmd == "tap-object" || cmd == "click") {
         const std::string path = rest(in);
         GameObject* o = path.empty() ? nullptr : findObject(w, path);
         if (!o) return error = "no object \"" + path + "\"", false;
         if (cmd == "tap-object") {
-            w.system<PhysicsSystem>().tapAt(o->position().xy());
+            tapWorld(w, o->position().xy());
         } else {
             auto* button = o->getComponent<ui::Button>();
             if (!button) return error = "\"" + path + "\" has no Button", false;
-            if (button->interactable && o->activeInHierarchy()) button->click();
+            // As a finger's press would: not through a widget group that says no, nor past a modal panel.
+            if (button->interactable && w.system<ui::UiSystem>().reachable(*o)) button->click();
         }
     } else if (cmd == "teleport") {
         if (!need(2, "teleport X Y")) return false;

@@ -5,8 +5,9 @@
 //   wait SECONDS | frames N            run the game (60 frames per game second)
 //   axis H V | joystick H V            keyboard axes / joystick values, held until changed
 //   key NAME                           a key pressed in the next frame (N, M, Escape, Space...)
-//   tap X Y | tap-object PATH          a tap on a world point / on an object's position
-//   click PATH                         clicks a button, by scene path or object name
+//   tap X Y | tap-object PATH          a tap on a world point / on an object's position; while a
+//                                      modal panel (a dialogue) is up, a press there on the screen
+//   click PATH                         clicks a button, by scene path or object name, if a press could
 //   teleport X Y                       moves the player there (a test aid)
 //   list COMPONENT | dump | quit       print objects with that component / the game state; stop
 // '#' starts a comment. A bad line is an error naming its number.

@@ -13,6 +13,7 @@ InputSystem::InputSystem(World&) {
 }
 
 void InputSystem::input(World&) {
+    actionsHeld_ = false;
     keyboard_.beginFrame();
     pointers_.beginFrame();
     controllers_.beginFrame();
@@ -103,6 +104,7 @@ void InputSystem::bindAction(ActionBinding binding) {
 }
 
 bool InputSystem::actionPressed(std::string_view action) const {
+    if (actionsHeld_) return false;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (actions_[i].action != action) continue;
         for (KeyCode k : actionKeys_[i])

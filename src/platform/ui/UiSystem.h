@@ -4,8 +4,10 @@
 // a widget that takes it (button, slider, joystick) or over a touch blocker is the interface's;
 // any other press is a world press, handed to the world-press handler (the app wires it to the
 // camera and the physics taps) and listed in worldPresses(). Input actions ("Submit", "Pause")
-// click the topmost button bound to them. In the render step it draws every canvas over the
-// world, as a RenderSystem overlay.
+// click the topmost button bound to them. While a modal group is up (CanvasGroup.modal) only
+// its widgets take presses and actions, no press reaches the world, and the frame's input
+// actions are held from game code (also in the frame a press closes it). In the render step it
+// draws every canvas over the world, as a RenderSystem overlay.
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +61,11 @@ public:
     /// The centre of an object's rectangle in screen pixels (y down), as last laid out; lets
     /// tests and the scripted runner press a widget by name.
     std::optional<Vec2> screenPointOf(const GameObject& o) const;
+    /// A modal group is up, as last laid out.
+    bool modalOpen() const { return layout_.modal() != nullptr; }
+    /// The object is laid out, no widget group above it says non-interactable, and no modal
+    /// group shuts it out: what a press or an action could reach. The layout is redone first.
+    bool reachable(const GameObject& o);
 
 private:
     struct Hit {
