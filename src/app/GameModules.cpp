@@ -6,6 +6,7 @@
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "player/PlayerTypes.h"
+#include "progress/LanguageRules.h"
 #include "progress/ProgressTypes.h"
 
 namespace tl::app {
@@ -17,6 +18,7 @@ void registerGameTypes() {
     registerEnemyTypes();
     registerDialogueTypes();
     registerLevelRules();
+    registerLanguageRules();
     registerMenuTypes();
 }
 
