@@ -1,9 +1,13 @@
 #include "level/LevelRules.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "level/TreasuresController.h"
 #include "platform/data/ValidationRules.h"
+#include "player/AudioPause.h"
+#include "player/MusicChanger.h"
 
 namespace tl {
 
@@ -25,8 +29,40 @@ void checkTreasureChambers(const RuleInput& in, RuleReport& report) {
         });
 }
 
+void checkAudioPauses(const RuleInput& in, RuleReport& report) {
+    // The music pauses these at the end of the level (and the first two around the chase); an
+    // AudioPause resumes its source every frame the game runs, so that pause would last one frame.
+    struct Paused {
+        const AudioSource* source;
+        const GameObject* music;
+        const char* field;
+    };
+    std::vector<Paused> paused;
+    std::vector<std::pair<const GameObject*, const AudioPause*>> pauses;
+    for (GameObject* root : in.roots)
+        visit(*root, [&](GameObject& o) {
+            for (const MusicChanger* m : o.getComponents<MusicChanger>())
+                for (auto [field, source] : {std::pair{"source", &m->source}, {"source2", &m->source2},
+                                             {"camAudio", &m->camAudio}})
+                    if (*source) paused.push_back({source->get(), &o, field});
+            for (const AudioPause* p : o.getComponents<AudioPause>()) pauses.emplace_back(&o, p);
+        });
+    for (auto [at, pause] : pauses)
+        for (const Paused& p : paused)
+            if (pause->source.get() == p.source)
+                report.error(at, "AudioPause.source",
+                             "\"" + p.source->gameObject().path() + "\" is MusicChanger." + p.field + " of \"" +
+                                 p.music->path() +
+                                 "\", which pauses it; an AudioPause resumes it every frame the game runs, so that "
+                                 "pause would last one frame (let it govern a source the music never pauses, such as "
+                                 "its source3)");
+}
+
 }  // namespace
 
-void registerLevelRules() { ValidationRules::instance().add(kTreasureLayoutRule, checkTreasureChambers); }
+void registerLevelRules() {
+    ValidationRules::instance().add(kTreasureLayoutRule, checkTreasureChambers);
+    ValidationRules::instance().add(kAudioPauseRule, checkAudioPauses);
+}
 
 }  // namespace tl
