@@ -13,6 +13,9 @@
 // While the frame time is 0 (time scale 0) nothing steps and no other contact callback runs.
 // Queries and taps work at any time: colliders enabled, disabled or created since the last
 // step count at once, moves as of the last physics phase; objects being destroyed are skipped.
+// Places must be finite and inside the world's bounds (WorldBounds.h): a body moved beyond
+// them stays where it was and one created there starts at the nearest point inside, a static
+// collider there is left out, a ray from there hits nothing; each with an error naming the object.
 #include <memory>
 #include <vector>
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/physics/WorldBounds.h"
+#include "platform/physics/detail/Format.h"
 #include "platform/physics/detail/OverlapScan.h"
 #include "platform/physics/detail/ShapeGeometry.h"
 
@@ -25,6 +27,13 @@ b2BodyType toB2(BodyType t) {
         case BodyType::Static: return b2_staticBody;
     }
     return b2_dynamicBody;
+}
+
+// The point inside the world's bounds nearest p; a coordinate that is not a number becomes 0.
+b2Vec2 nearestInside(Vec2 p) {
+    const float bound = static_cast<float>(kWorldBound);
+    auto inside = [bound](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -bound, bound); };
+    return {inside(p.x), inside(p.y)};
 }
 
 bool isUnder(const GameObject* o, const GameObject* ancestor) {
@@ -172,7 +181,9 @@ void PhysicsWorld::buildBody(std::uint32_t i) {
         b.type = BodyType::Dynamic;
     }
     b.freezeRotation = rb.freezeRotation;
-    const GameObject& o = rb.gameObject();
+    GameObject& o = rb.gameObject();
+    b.rotation = 0;
+    keepInside(b, nearestInside(o.position().xy()), "its body starts at ");
     b.rotation = o.rotation();
     b2BodyDef def;
     def.type = toB2(b.type);
@@ -292,6 +303,7 @@ void PhysicsWorld::simulate(float dt) {
     float farthest = 0;
     for (BodySlot& b : bodies_) {
         if (!b.body) continue;
+        keepInside(b, b.body->GetPosition(), "the move is refused and it stays at ");
         const GameObject& o = b.rb->gameObject();
         const Vec3 p = o.position();
         const float rotation = o.rotation();
@@ -317,6 +329,20 @@ void PhysicsWorld::simulate(float dt) {
                 b.body->SetLinearVelocity((1.0f / left) * (b.target - b.body->GetPosition()));
         world_.Step(h, kVelocityIterations, kPositionIterations);
     }
+}
+
+bool PhysicsWorld::keepInside(BodySlot& b, b2Vec2 standing, const char* outcome) {
+    GameObject& o = b.rb->gameObject();
+    const Vec3 p = o.position();
+    const float turn = o.rotation();
+    const bool placed = insideWorld(p.x, p.y), turned = std::isfinite(turn);
+    if (placed && turned) return true;
+    const std::string what = placed ? "was turned to " + formatNumber(turn) + " degrees, which is not a finite angle"
+                                    : "was moved to " + outsideWorldReason(p.x, p.y);
+    logError("Rigidbody of \"" + o.path() + "\": its object " + what + "; " + outcome + formatVec(fromB2(standing)));
+    if (!placed) o.setPosition({standing.x, standing.y, std::isfinite(p.z) ? p.z : 0.0f});
+    if (!turned) o.setRotation(b.rotation);
+    return false;
 }
 
 void PhysicsWorld::writeBack() {

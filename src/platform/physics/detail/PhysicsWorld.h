@@ -73,6 +73,10 @@ private:
     void writeBack();
     void scanOverlaps();
     void scanKinematic(const BodySlot& k);
+    /// Keeps a body's object at a finite place inside the world's bounds and at a finite angle:
+    /// otherwise logs, puts it at standing and back to the body's angle, and returns false.
+    /// outcome ends the error, before the place ("it stays at ").
+    bool keepInside(BodySlot& b, b2Vec2 standing, const char* outcome);
 
     b2World world_;
     b2Body* ground_;  // static colliders without a Rigidbody ride on it, in world coordinates
