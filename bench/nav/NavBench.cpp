@@ -64,7 +64,7 @@ void NavigationFrame(benchmark::State& state) {
         std::string error;
         NavBuildSettings settings;
         settings.agentRadius = BenchWorld::kAgentRadius;
-        const auto mesh = nav::NavMeshBuilder::build(bw.grid, settings, error);
+        const auto mesh = nav::NavMeshBuilder::build(bw.grid, settings, {}, error);
         RawChasers rawChasers(mesh->detour(), mesh->polygonCount(), bw.agentStarts, BenchWorld::kAgentSpeed,
                               BenchWorld::kStoppingDistance);
 

@@ -73,6 +73,29 @@ protected:
     std::unique_ptr<ScriptRunner> runner;
 };
 
+TEST_F(Level01World, TheMummysMeshKeepsItsRadiusOffEverySarcophagusDealtAtStart) {
+    std::string err;
+    ASSERT_EQ(run("frames 1\n", err), 0) << err;
+    const std::vector<Box> boxes = sarcophagi();
+    ASSERT_EQ(boxes.size(), 12u) << "three with treasures, nine empty";
+    auto& nav = game->world().system<NavigationSystem>();
+    float nearest = 1e9f;
+    for (const auto& poly : nav.debugData().polygons)
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+            for (float t = 0; t < 1; t += 0.05f)
+                for (const Box& box : boxes) nearest = std::min(nearest, box.distance(a + (b - a) * t));
+        }
+    EXPECT_GE(nearest, kMummyRadius - kVoxel) << "no floor on or beside a sarcophagus";
+    for (const Box& box : boxes) {
+        // The upper cell of a sarcophagus was floor once: the mummy stood in it to strike.
+        const Vec2 upper{(box.min.x + box.max.x) / 2, box.max.y - 0.3f};
+        const std::optional<Vec3> p = nav.nearestPoint(upper);
+        ASSERT_TRUE(p);
+        EXPECT_GE(box.distance(p->xy()), kMummyRadius - kVoxel) << "at " << upper.x << ", " << upper.y;
+    }
+}
+
 TEST_F(Level01World, ATeleportBeyondTheWorldSaysWhatIsWrongAndExitsTwo) {
     for (const char* place : {"3e8 10", "1e300 10", "-20000 5"}) {
         SCOPED_TRACE(place);

@@ -16,6 +16,7 @@
 // Places must be finite and inside the world's bounds (WorldBounds.h): a body moved beyond
 // them stays where it was and one created there starts at the nearest point inside, a static
 // collider there is left out, a ray from there hits nothing; each with an error naming the object.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,14 @@ class Rigidbody;
 namespace detail {
 class PhysicsWorld;
 }
+
+/// A convex piece of a collider in world space: a circle, or a counter-clockwise polygon.
+struct WorldShape {
+    bool circle = false;
+    Vec2 center;                // circles
+    float radius = 0;           // circles
+    std::vector<Vec2> polygon;  // polygons
+};
 
 class PhysicsSystem : public System {
 public:
@@ -53,6 +62,14 @@ public:
     /// A tap at a world point: every component on the object of the topmost collider there hears
     /// onTap(), also while the time scale is 0. Returns whether a collider took the tap.
     bool tapAt(Vec2 worldPoint);
+
+    /// Counts changes to the static solids: non-trigger colliders with no moving body (none, or a
+    /// static one). Each one built, freed or moved adds to it. Builds what was queued first, so a
+    /// collider enabled, disabled, created or destroyed counts at once; one moved by code counts
+    /// once a physics phase has noticed the move (see Collider.h).
+    std::uint64_t staticSolidsRevision();
+    /// The static solids' pieces: what stands in a walker's way and never moves by itself.
+    std::vector<WorldShape> staticSolids();
 
     /// World-space shapes, reported contacts and this frame's rays, for a debug overlay.
     PhysicsDebugView debugView() const;

@@ -138,6 +138,8 @@ void PhysicsWorld::releaseRiders(std::uint32_t bodySlot) {
         ColliderSlot& s = colliders_[i];
         if (!s.collider || s.body != static_cast<int>(bodySlot)) continue;
         s.fixtures.clear();  // they go with the body
+        if (s.solid) ++solidsRevision_;
+        s.solid = false;
         s.body = -1;
         markDirty(i);
     }
@@ -201,6 +203,8 @@ void PhysicsWorld::destroyFixtures(ColliderSlot& s) {
     b2Body* body = s.body < 0 ? ground_ : bodies_[static_cast<std::size_t>(s.body)].body;
     for (b2Fixture* f : s.fixtures) body->DestroyFixture(f);
     s.fixtures.clear();
+    if (s.solid) ++solidsRevision_;
+    s.solid = false;
 }
 
 void PhysicsWorld::buildFixtures(std::uint32_t i) {
@@ -250,6 +254,8 @@ void PhysicsWorld::buildFixtures(std::uint32_t i) {
         def.userData.pointer = i;
         s.fixtures.push_back(body->CreateFixture(&def));
     }
+    s.solid = !c.isTrigger && bodyTypeOf(s) == BodyType::Static;
+    if (s.solid) ++solidsRevision_;
 }
 
 // ---- the physics phase ----
@@ -307,13 +313,18 @@ void PhysicsWorld::simulate(float dt) {
         const GameObject& o = b.rb->gameObject();
         const Vec3 p = o.position();
         const float rotation = o.rotation();
+        const bool isStatic = b.type == BodyType::Static;
         b.target = toB2(p.xy());
         if (rotation != b.rotation) {
             b.rotation = rotation;
             b.body->SetTransform(b.body->GetPosition(), degToRad(rotation));
+            if (isStatic) ++solidsRevision_;
         }
-        if (b.type == BodyType::Static) {
-            if (b.target != b.body->GetPosition()) b.body->SetTransform(b.target, b.body->GetAngle());
+        if (isStatic) {
+            if (b.target != b.body->GetPosition()) {
+                b.body->SetTransform(b.target, b.body->GetAngle());
+                ++solidsRevision_;
+            }
             continue;
         }
         // The transform is the authority: a body moves only as far as code moved it.

@@ -54,6 +54,9 @@ public:
     /// Creation order of colliders: a later one has a larger serial.
     static std::uint64_t serialOf(const Collider& c) { return c.serial_; }
 
+    /// Counts every static solid built, freed or moved (see PhysicsSystem::staticSolidsRevision).
+    std::uint64_t solidsRevision() const { return solidsRevision_; }
+
     /// Rays cast this frame, for the debug view; cleared at the end of the frame.
     std::vector<DebugRay>& rays() { return rays_; }
     const std::vector<DebugRay>& rays() const { return rays_; }
@@ -87,6 +90,7 @@ private:
     ContactTracker tracker_;
     ChangeWatch watch_;
     std::vector<DebugRay> rays_;
+    std::uint64_t solidsRevision_ = 0;
 };
 
 }  // namespace tl::detail
