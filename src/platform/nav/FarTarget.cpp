@@ -20,16 +20,16 @@ bool nearer(DVec2 q, DVec2 c, DVec2 b) {
 
 DVec2 closestOnConvex(DVec2 q, const DVec2* poly, std::size_t n) {
     bool left = true, right = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        const DVec2 a = poly[i], b = poly[(i + 1) % n];
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const DVec2 a = poly[j], b = poly[i];
         const double side = (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
         left = left && side >= 0;
         right = right && side <= 0;
     }
     if (left || right) return q;
-    DVec2 best = closestOnSegment(q, poly[0], poly[1 % n]);
+    DVec2 best = closestOnSegment(q, poly[n - 1], poly[0]);
     for (std::size_t i = 1; i < n; ++i)
-        if (const DVec2 c = closestOnSegment(q, poly[i], poly[(i + 1) % n]); nearer(q, c, best)) best = c;
+        if (const DVec2 c = closestOnSegment(q, poly[i - 1], poly[i]); nearer(q, c, best)) best = c;
     return best;
 }
 

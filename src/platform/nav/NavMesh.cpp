@@ -78,11 +78,15 @@ bool NavMesh::nearestOfAll(Vec2 p, dtPolyRef& ref, float point[3]) const {
         // The filter's own test, which the library does not export.
         const bool passes = (poly.flags & filter_.getIncludeFlags()) && !(poly.flags & filter_.getExcludeFlags());
         if (poly.getType() != DT_POLYTYPE_GROUND || !passes) continue;
-        DVec2 corners[DT_VERTS_PER_POLYGON];
+        DVec2 corners[DT_VERTS_PER_POLYGON], lo{1e300, 1e300}, hi{-1e300, -1e300};
         for (int k = 0; k < poly.vertCount; ++k) {
             const float* v = &t.verts[poly.verts[k] * 3];
             corners[k] = {v[0], v[2]};
+            lo = {std::min(lo.x, corners[k].x), std::min(lo.y, corners[k].y)};
+            hi = {std::max(hi.x, corners[k].x), std::max(hi.y, corners[k].y)};
         }
+        // No point of the polygon is nearer than the nearest point of its bounds.
+        if (ref && !nearer(target, {std::clamp(target.x, lo.x, hi.x), std::clamp(target.y, lo.y, hi.y)}, found)) continue;
         const DVec2 c = closestOnConvex(target, corners, poly.vertCount);
         if (!ref || nearer(target, c, found)) {
             ref = r;
