@@ -1,5 +1,7 @@
 #pragma once
 // The navigation system: the level's navigation mesh, queries on it, and the agents walking it.
+// The mesh is the walkable cells of a grid less the obstacles of a source (the game's static
+// solids), and is built again whenever the source says they changed.
 // World::system<NavigationSystem>() creates it (an agent does on first enable). Agents move in its
 // physics step; systems run in creation order, so create it before the physics system for the
 // physics step of the same frame to see where the agents moved.

@@ -15,7 +15,8 @@
 // step count at once, moves as of the last physics phase; objects being destroyed are skipped.
 // Places must be finite and inside the world's bounds (WorldBounds.h): a body moved beyond
 // them stays where it was and one created there starts at the nearest point inside, a static
-// collider there is left out, a ray from there hits nothing; each with an error naming the object.
+// collider there is left out, a ray from there hits nothing; each with an error saying what was
+// refused and where (the object's path, the place).
 #include <cstdint>
 #include <memory>
 #include <vector>

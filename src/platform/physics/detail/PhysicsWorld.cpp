@@ -229,7 +229,9 @@ void PhysicsWorld::buildFixtures(std::uint32_t i) {
     watch_.restructure();
 
     std::vector<ShapePiece> pieces;
-    if (std::string error = buildPieces(c, frame, pieces); !error.empty()) {
+    std::string error = bodyObject ? std::string() : checkStaticPlace(c);
+    if (error.empty()) error = buildPieces(c, frame, pieces);
+    if (!error.empty()) {
         logError(error);
         return;
     }

@@ -123,12 +123,15 @@ Vec2 ShapeFrame::map(Vec2 p) const {
 
 float ShapeFrame::radiusScale() const { return std::max(std::fabs(scale_.x), std::fabs(scale_.y)); }
 
+std::string checkStaticPlace(const Collider& c) {
+    const Vec3 at = c.gameObject().position();
+    if (insideWorld(at.x, at.y)) return {};
+    return std::string(kindName(c.kind())) + " of \"" + c.gameObject().path() + "\": its object stands at " +
+           outsideWorldReason(at.x, at.y) + "; it is left out until moved back inside";
+}
+
 std::string buildPieces(const Collider& c, const ShapeFrame& frame, std::vector<ShapePiece>& out) {
     out.clear();
-    const Vec3 at = c.gameObject().position();
-    if (!insideWorld(at.x, at.y))
-        return std::string(kindName(c.kind())) + " of \"" + c.gameObject().path() + "\": its object stands at " +
-               outsideWorldReason(at.x, at.y) + "; it is left out until moved back inside";
     if (!finite(c.offset)) return where(c, "offset") + "is not a number";
     std::string error;
     switch (c.kind()) {
