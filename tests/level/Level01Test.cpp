@@ -1,0 +1,49 @@
+// Level01 as a player meets it: walking up to things and using them with the keys.
+#include "level/Level01Fixture.h"
+
+#include "level/TreasureBox.h"
+
+namespace tl::test {
+namespace {
+
+// Seed 16 deals treasures into both sarcophagi of the entry hall (the west one at x 10.5, the east
+// one at x 43.5) and into the north one at x 19.5, between a pillar and the north wall. Each
+// stands over its marker cell and the blocking cell beneath it.
+constexpr std::uint64_t kHallSeed = 16;
+
+TEST_F(Level01Test, TheKeyOpensASarcophagusFromWhereverWalkingStopsThePlayerAgainstIt) {
+    struct Approach {
+        const char* what;
+        Vec2 from;
+        int h, v;
+        Vec2 sarcophagus;
+    };
+    const Approach approaches[] = {
+        {"along the hall, into the lower half of the west one", {14, 6.5f}, -1, 0, {10.5f, 7}},
+        {"along the hall, into the upper half of the west one", {14, 7.5f}, -1, 0, {10.5f, 7}},
+        {"down the room onto the west one", {10.5f, 9.5f}, 0, -1, {10.5f, 7}},
+        {"along the hall, into the upper half of the east one", {40, 6.5f}, 1, 0, {43.5f, 6}},
+        {"along the foot of the hall, into the lower half of the east one", {40, 5.5f}, 1, 0, {43.5f, 6}},
+        {"up from the south onto the east one", {43.5f, 4.5f}, 0, 1, {43.5f, 6}},
+        // Into a wall beside the sarcophagus, facing away from it.
+        {"up the gap beside the north one, into the wall above", {20.5f, 26.5f}, 0, 1, {19.5f, 28}},
+        {"across the gap beside the north one, into the pillar", {20.4f, 27.5f}, 1, 0, {19.5f, 28}},
+    };
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(a.what);
+        start(kHallSeed);
+        run("wait 0.3\nteleport " + std::to_string(a.from.x) + " " + std::to_string(a.from.y) + "\nframes 2\n");
+        bool standsThere = false;
+        for (const json& box : objects("TreasureBox"))
+            standsThere |= std::hypot(box["x"].get<float>() - a.sarcophagus.x, box["y"].get<float>() - a.sarcophagus.y) < 0.01f;
+        EXPECT_TRUE(standsThere) << "the sarcophagus stands on the line between its two cells";
+        const Vec2 stop = walkUntilStopped(a.h, a.v);
+        ASSERT_LE(std::hypot(stop.x - a.sarcophagus.x, stop.y - a.sarcophagus.y), TreasureBox::kOpenDistance)
+            << "stopped at " << stop.x << "," << stop.y << ": a tap from here opens it, so the key must too";
+        run("key F\nwait 3\n");
+        EXPECT_EQ(state()["player"]["treasures"], 0) << "stopped at " << stop.x << "," << stop.y;
+    }
+}
+
+}  // namespace
+}  // namespace tl::test
