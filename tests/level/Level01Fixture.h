@@ -16,6 +16,9 @@
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
+#include "platform/render/RecordingGraphics.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlGraphics.h"
 #include "platform/services/AppPaths.h"
 
 namespace tl::test {
@@ -85,8 +88,34 @@ protected:
         return last;
     }
 
+    /// Teleports beside the sarcophagus at box (a list entry), taps it and waits until its
+    /// treasure is taken; false if it never is.
+    bool takeTreasure(const json& box) {
+        const int before = state()["player"]["treasures"];
+        std::ostringstream go;
+        go << "teleport " << box["x"].get<double>() + 1.0 << " " << box["y"].get<double>() << "\nframes 2\ntap "
+           << box["x"].get<double>() << " " << box["y"].get<double>() << "\n";
+        run(go.str());
+        for (int i = 0; i < 80 && state()["player"]["treasures"] == before; ++i) run("wait 0.1\n");
+        return state()["player"]["treasures"] == before + 1;
+    }
+
     World& world() { return game->world(); }
 
+    /// The frame as the real renderer draws it (SDL's software renderer, 1280 x 720).
+    Image screenshot() {
+        if (!pixels) pixels = SdlGraphics::software(1280, 720);
+        if (!pixels) return {};
+        RenderSystem& render = world().system<RenderSystem>();
+        render.setGraphics(*pixels);
+        Image shot = render.renderToImage();
+        render.setGraphics(recording);  // the frames between shots draw next to nothing
+        return shot;
+    }
+
+    // The backends outlive the game that draws on them.
+    std::unique_ptr<SdlGraphics> pixels;
+    RecordingGraphics recording;
     std::filesystem::path dir;
     std::unique_ptr<app::Game> game;
     std::unique_ptr<app::ScriptRunner> runner;

@@ -2,6 +2,8 @@
 #include "level/Level01Fixture.h"
 
 #include "level/TreasureBox.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace tl::test {
 namespace {
@@ -42,6 +44,55 @@ TEST_F(Level01Test, TheKeyOpensASarcophagusFromWhereverWalkingStopsThePlayerAgai
             << "stopped at " << stop.x << "," << stop.y << ": a tap from here opens it, so the key must too";
         run("key F\nwait 3\n");
         EXPECT_EQ(state()["player"]["treasures"], 0) << "stopped at " << stop.x << "," << stop.y;
+    }
+}
+
+// Pixels that differ between two frames of the same size.
+bool differs(const Image& a, const Image& b, int x, int y) {
+    const Color p = a.at(x, y), q = b.at(x, y);
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f;
+}
+
+TEST_F(Level01Test, TheExplorerStaysInSightUnderTheTreasuresTheyCarry) {
+    start(11);
+    run("wait 0.3\n");
+    for (const json& box : objects("TreasureBox")) ASSERT_TRUE(takeTreasure(box));
+    // Into the entry hall, far from the mummy, where the treasures catch up.
+    run("teleport 30 6.5\nframes 2\nwait 2\n");
+
+    GameObject* player = world().findWithTag("Player");
+    ASSERT_TRUE(player);
+    std::vector<Component*> treasureLooks;
+    for (const json& t : objects("Treasure")) {
+        GameObject* o = app::ScriptRunner::findObject(world(), t["path"]);
+        ASSERT_TRUE(o);
+        treasureLooks.push_back(o->getComponent<SpriteRenderer>());
+        if (auto* trail = o->getComponent<TrailRenderer>()) treasureLooks.push_back(trail);
+    }
+    ASSERT_EQ(treasureLooks.size(), 6u);
+    auto shot = [&](bool treasures, bool explorer) {
+        for (Component* c : treasureLooks) c->setEnabled(treasures);
+        player->getComponent<SpriteRenderer>()->setEnabled(explorer);
+        Image img = screenshot();
+        for (Component* c : treasureLooks) c->setEnabled(true);
+        player->getComponent<SpriteRenderer>()->setEnabled(true);
+        return img;
+    };
+    // Each trailing offset is drawn afresh every 2 s: look at several.
+    for (int look = 0; look < 4; ++look) {
+        run("wait 2\n");
+        const Image alone = shot(false, true), without = shot(false, false), carrying = shot(true, true);
+        int explorer = 0, hidden = 0;
+        for (int y = 260; y < 460; ++y)
+            for (int x = 540; x < 740; ++x)
+                if (differs(alone, without, x, y)) {
+                    ++explorer;
+                    hidden += differs(alone, carrying, x, y);
+                }
+        ASSERT_FALSE(alone.empty());
+        ASSERT_GT(explorer, 500) << "the explorer stands at the centre of the view";
+        EXPECT_LT(hidden, explorer / 10) << "look " << look << ": " << hidden << " of the explorer's " << explorer
+                                         << " pixels are under a treasure";
     }
 }
 
