@@ -2,6 +2,7 @@
 #include "level/Level01Fixture.h"
 
 #include "level/TreasureBox.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -45,6 +46,41 @@ TEST_F(Level01Test, TheKeyOpensASarcophagusFromWhereverWalkingStopsThePlayerAgai
         run("key F\nwait 3\n");
         EXPECT_EQ(state()["player"]["treasures"], 0) << "stopped at " << stop.x << "," << stop.y;
     }
+}
+
+std::string spriteOf(GameObject& o) {
+    auto* r = o.getComponent<SpriteRenderer>();
+    return r && r->sprite ? r->sprite->name : std::string();
+}
+
+TEST_F(Level01Test, AnEmptySarcophagusOpensEmptyAndTheExitOpensWithTheFirstTreasure) {
+    start(11);
+    run("wait 0.3\n");
+    GameObject* exit = app::ScriptRunner::findObject(world(), "Exit");
+    ASSERT_TRUE(exit);
+    GameObject* glow = exit->findChild("Glow");
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(spriteOf(*exit), "game/tiles#exit_closed");
+    EXPECT_FALSE(glow->activeSelf());
+
+    const json empty = objects("EmptyBox").at(0);
+    GameObject* box = app::ScriptRunner::findObject(world(), empty["path"]);
+    ASSERT_TRUE(box);
+    std::ostringstream go;
+    go << "teleport " << empty["x"].get<double>() + 1 << " " << empty["y"].get<double>() << "\nframes 2\ntap "
+       << empty["x"].get<double>() << " " << empty["y"].get<double>() << "\nframes 1\n";
+    run(go.str());
+    EXPECT_TRUE(box->getComponent<AudioSource>()->isPlaying()) << "heard";
+    run("wait 1\n");
+    EXPECT_EQ(spriteOf(*box), "game/sarcophagus#empty_open") << "seen open, and empty";
+    ASSERT_TRUE(box->findChild("Dust"));
+    EXPECT_TRUE(box->findChild("Dust")->activeSelf());
+
+    ASSERT_TRUE(takeTreasure(objects("TreasureBox").at(0)));
+    run("frames 1\n");
+    EXPECT_EQ(spriteOf(*exit), "game/tiles#exit_open");
+    EXPECT_TRUE(glow->activeSelf());
+    EXPECT_TRUE(exit->getComponent<AudioSource>()->isPlaying());
 }
 
 // Pixels that differ between two frames of the same size.
