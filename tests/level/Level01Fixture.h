@@ -25,6 +25,7 @@ namespace tl::test {
 
 class Level01Test : public ::testing::Test {
 protected:
+    friend class CarefulPlayer;
     using json = nlohmann::json;
 
     void TearDown() override {
