@@ -1,4 +1,5 @@
-// Level01 as a player meets it: walking up to things and using them with the keys.
+// Level01 as a player meets it: walking up to sarcophagi and opening them with the key, what
+// opening one shows and sounds like, and the explorer kept in sight under the treasures they carry.
 #include "level/Level01Fixture.h"
 
 #include "level/TreasureBox.h"
