@@ -1,5 +1,6 @@
 #include "level/LevelTypes.h"
 
+#include "level/EmptyBox.h"
 #include "level/Entrance.h"
 #include "level/PalancaTutorial.h"
 #include "level/Treasure.h"
@@ -14,6 +15,7 @@ void registerLevelTypes() {
     TL_REGISTER(TreasurePos);
     TL_REGISTER(Entrance);
     TL_REGISTER(TreasureBox);
+    TL_REGISTER(EmptyBox);
     TL_REGISTER(Treasure);
     TL_REGISTER(PalancaTutorial);
 }

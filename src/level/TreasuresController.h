@@ -48,7 +48,8 @@ public:
     void SpawnTreasureBoxes();
     /// The first call sets the mummy loose; later ones outside the tutorial make it faster.
     void SpawnMummy();
-    /// Switches the exit's trigger on; with treasuresCount 2 (all three held) shows the exit message.
+    /// Switches the exit's trigger on and sets its animator's "Open" (how an open exit looks); with
+    /// treasuresCount 2 (all three held) shows the exit message.
     void OpenEntrance(int treasuresCount);
 
     /// What keeps the layout from being dealt: too few positions, an entry without TreasurePos,

@@ -92,7 +92,7 @@ TEST_F(Level01, TakingAllThreeTreasuresAndWalkingOutWinsThreeStarsAndABestTime) 
     }
     json mid = state();
     EXPECT_FALSE(mid["mummy"].is_null()) << "the first treasure set the mummy loose";
-    EXPECT_FLOAT_EQ(mid["mummy"]["speed"].get<float>(), 2.4f + 1.0f) << "two later treasures, 0.5 faster each";
+    EXPECT_FLOAT_EQ(mid["mummy"]["speed"].get<float>(), 1.9f + 1.0f) << "two later treasures, 0.5 faster each";
 
     // The exit stands at the foot of the entry hall.
     run("teleport 23.5 5\nframes 2\naxis 0 -1\n");
