@@ -11,6 +11,7 @@ namespace tl {
 
 class Quicksand : public Component {
 public:
+    Quicksand() : Component(false) {}
     static constexpr float kSpeedFactor = 0.25f;
     static constexpr float kAnimationFactor = 0.5f;
 

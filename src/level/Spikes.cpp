@@ -1,5 +1,6 @@
 #include "level/Spikes.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "player/PlayerCanvas.h"
 #include "player/PlayerCollisions.h"
@@ -13,6 +14,7 @@ void Spikes::onTriggerStay(Collider& other) {
     auto* canvas = player.getComponent<PlayerCanvas>();
     if (!collisions || !canvas || !collisions->canTakeDmg) return;
     canvas->TakeDamage();
+    if (auto* blades = gameObject().getComponent<AudioSource>()) blades->play();
     collisions->canTakeDmg = false;
     if (canvas->health <= 0) gameObject().setActive(false);
 }

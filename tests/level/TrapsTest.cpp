@@ -51,12 +51,16 @@ protected:
 
 TEST_F(Traps, StandingOnSpikesCostsAPointPerCoolDownUntilDeathThenTheSpikesGo) {
     GameObject& spikes = trap<Spikes>("Spikes", {0, 0});
+    auto& blades = spikes.addComponent<AudioSource>();
+    blades.setClip(silence("blades", 0.3));
     collisions().canTakeDmg = false;  // a cool-down under way when the player steps on
     moveTo(*player, {0, 0});
     run(0.5f);
     EXPECT_EQ(canvas().health, 3) << "no hit while the cool-down runs";
+    EXPECT_FALSE(blades.isPlaying());
     run(0.6f);  // the cool-down ended at 1 s
     EXPECT_EQ(canvas().health, 2);
+    EXPECT_TRUE(blades.isPlaying()) << "the blades' sound with the hit";
     EXPECT_FALSE(collisions().canTakeDmg);
     run(0.9f);
     EXPECT_EQ(canvas().health, 2);
