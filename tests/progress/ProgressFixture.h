@@ -68,13 +68,13 @@ inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>&
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-/// A record of n entries with distinct values.
+/// A record of n entries with distinct values, each in its range; the total is the sum of the stars.
 inline PlayerData sampleRecord(std::size_t n, int seed = 1) {
     PlayerData d;
-    d.totalStars = seed * 3;
     for (std::size_t i = 0; i < n; ++i) {
         const int v = seed + static_cast<int>(i);
         d.levelStats.push_back(v % 4);
+        d.totalStars += v % 4;
         d.minTimer.push_back(v);
         d.secTimer.push_back(static_cast<float>(v % 60));
     }
