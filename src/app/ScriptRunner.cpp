@@ -17,6 +17,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WorldBounds.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerCanvas.h"
 #include "progress/DataManager.h"
@@ -214,6 +215,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         }
     } else if (cmd == "teleport") {
         if (!need(2, "teleport X Y")) return false;
+        if (!insideWorld(n[0], n[1])) return error = "teleport: cannot stand at " + outsideWorldReason(n[0], n[1]), false;
         GameObject* player = w.findWithTag("Player");
         if (!player) return error = "no active player to teleport", false;
         // Switching the body off and on puts it down at the new place instead of sweeping it there.

@@ -1,12 +1,16 @@
 #include "level/LevelRules.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "enemies/Escorpitron.h"
 #include "level/DoorsController.h"
 #include "level/RandomTrapsController.h"
 #include "level/TreasuresController.h"
 #include "platform/data/ValidationRules.h"
+#include "player/AudioPause.h"
+#include "player/MusicChanger.h"
 
 namespace tl {
 
@@ -71,11 +75,41 @@ void checkScorpionRobots(const RuleInput& in, RuleReport& report) {
         });
 }
 
+void checkAudioPauses(const RuleInput& in, RuleReport& report) {
+    // The music pauses these at the end of the level (and the first two around the chase); an
+    // AudioPause resumes its source every frame the game runs, so that pause would last one frame.
+    struct Paused {
+        const AudioSource* source;
+        const GameObject* music;
+        const char* field;
+    };
+    std::vector<Paused> paused;
+    std::vector<std::pair<const GameObject*, const AudioPause*>> pauses;
+    for (GameObject* root : in.roots)
+        visit(*root, [&](GameObject& o) {
+            for (const MusicChanger* m : o.getComponents<MusicChanger>())
+                for (auto [field, source] : {std::pair{"source", &m->source}, {"source2", &m->source2},
+                                             {"camAudio", &m->camAudio}})
+                    if (*source) paused.push_back({source->get(), &o, field});
+            for (const AudioPause* p : o.getComponents<AudioPause>()) pauses.emplace_back(&o, p);
+        });
+    for (auto [at, pause] : pauses)
+        for (const Paused& p : paused)
+            if (pause->source.get() == p.source)
+                report.error(at, "AudioPause.source",
+                             "\"" + p.source->gameObject().path() + "\" is MusicChanger." + p.field + " of \"" +
+                                 p.music->path() +
+                                 "\", which pauses it; an AudioPause resumes it every frame the game runs, so that "
+                                 "pause would last one frame (let it govern a source the music never pauses, such as "
+                                 "its source3)");
+}
+
 }  // namespace
 
 void registerLevelRules() {
     auto& rules = ValidationRules::instance();
     rules.add(kTreasureLayoutRule, checkTreasureChambers);
+    rules.add(kAudioPauseRule, checkAudioPauses);
     rules.add(kDoorLayoutRule, checkDoorLevels);
     rules.add(kRandomTrapsRule, checkRandomTraps);
     rules.add(kScorpionRobotRule, checkScorpionRobots);

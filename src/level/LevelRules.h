@@ -1,7 +1,7 @@
 #pragma once
 // The level objects' rules for the data validator: run at every scene load and by
-// `tomblight --check`, they report level data the treasure chamber, the door placement, the
-// random trap placer and the scorpion robot cannot work with.
+// `tomblight --check`, they report level data the level's objects cannot work with: the treasure
+// chamber, the door placement, the random trap placer, the scorpion robot, the music's pauses.
 namespace tl {
 
 /// Name under which the treasure chamber's rule is added to the ValidationRules.
@@ -11,6 +11,8 @@ inline constexpr const char* kTreasureLayoutRule = "level.treasureLayout";
 inline constexpr const char* kDoorLayoutRule = "level.doorLayout";
 inline constexpr const char* kRandomTrapsRule = "level.randomTraps";
 inline constexpr const char* kScorpionRobotRule = "level.scorpionRobot";
+/// Name of the rule that keeps an AudioPause off the sources the level music pauses.
+inline constexpr const char* kAudioPauseRule = "level.audioPause";
 
 /// Adds the rules to ValidationRules; idempotent (a rule of the same name is replaced).
 void registerLevelRules();
