@@ -21,7 +21,8 @@ bool has(const GameObject& o) {
     return o.getComponent<C>() != nullptr;
 }
 
-// The spots of one list: one per position, each there and carrying its component (needs), if any.
+// The spots of one list: one per position, each there and, when carries is given, carrying the
+// component named needs.
 void checkSpots(const std::vector<Ref<GameObject>>& spots, const char* name, std::size_t positions,
                 std::vector<LevelDataProblem>& out, const char* needs = nullptr,
                 bool (*carries)(const GameObject&) = nullptr) {
