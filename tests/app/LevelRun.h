@@ -3,6 +3,7 @@
 // the dumped state, the lists of objects, and the moves a player makes (walk up to a
 // sarcophagus and open it, fend off the mummy with the flash, walk out through the exit).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,8 @@ protected:
     }
     void start(const std::string& scene, std::uint64_t seed) {
         dir = std::filesystem::temp_directory_path() /
-              ("tomblight-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tomblight-run-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         Options o;
         o.headless = true;
