@@ -36,6 +36,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void start(const std::string& scene, std::uint64_t seed) {
+        runner.reset();
+        game.reset();
         dir = std::filesystem::temp_directory_path() /
               ("tomblight-run-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
