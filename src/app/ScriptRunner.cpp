@@ -10,6 +10,8 @@
 
 #include "app/Game.h"
 #include "enemies/Enemy.h"
+#include "enemies/Escorpitron.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
@@ -122,6 +124,8 @@ std::string ScriptRunner::dump() {
                            {"oil", canvas->oilAmount}, {"torches", canvas->torchCount},
                            {"treasures", canvas->collectedTreasures}, {"minutes", canvas->minTimer},
                            {"seconds", canvas->secTimer}};
+        state["player"]["slowed"] = canvas->slowed;
+        state["player"]["canPlaceTorch"] = canvas->canPlaceTorch;
         state["panels"] = {{"win", canvas->winPanel && canvas->winPanel->activeInHierarchy()},
                            {"lose", canvas->losePanel && canvas->losePanel->activeInHierarchy()}};
     } else {
@@ -138,6 +142,18 @@ std::string ScriptRunner::dump() {
                           {"speed", agent ? agent->speed : 0.0f}};
     } else {
         state["mummy"] = nullptr;
+    }
+
+    state["robot"] = nullptr;
+    state["door"] = nullptr;
+    for (GameObject* r : w.roots()) {
+        if (r->destroying()) continue;
+        if (auto* robot = r->getComponent<Escorpitron>(); robot && state["robot"].is_null())
+            state["robot"] = {{"x", r->position().x}, {"y", r->position().y}, {"hidden", robot->hidden()}};
+        if (r->tag() == "Door" && state["door"].is_null()) {
+            auto* anim = r->getComponent<Animator>();
+            state["door"] = {{"x", r->position().x}, {"y", r->position().y}, {"open", anim && anim->getBool("Open")}};
+        }
     }
 
     json levels = json::array();

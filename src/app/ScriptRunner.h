@@ -9,6 +9,8 @@
 //   click PATH                         clicks a button, by scene path or object name
 //   teleport X Y                       moves the player there (a test aid)
 //   list COMPONENT | dump | quit       print objects with that component / the game state; stop
+//                                      (dump: the player, the panels, the mummy, the robot and
+//                                      the door, null when the level has none, and the progress)
 // '#' starts a comment. A bad line is an error naming its number.
 #include <iosfwd>
 #include <string>

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "enemies/Escorpitron.h"
+#include "level/DoorsController.h"
+#include "level/RandomTrapsController.h"
 #include "level/TreasuresController.h"
 #include "platform/data/ValidationRules.h"
 #include "player/AudioPause.h"
@@ -26,6 +29,49 @@ void checkTreasureChambers(const RuleInput& in, RuleReport& report) {
             for (const TreasuresController* chamber : o.getComponents<TreasuresController>())
                 for (const LevelDataProblem& p : chamber->problems())
                     report.error(&o, "TreasuresController." + p.field, p.message);
+        });
+}
+
+// Each component of type C in a scene reports the problems of its own data under its type's name.
+template <class C>
+void checkEach(const RuleInput& in, RuleReport& report, const char* type) {
+    if (in.isTemplate) return;  // a template's spots and positions are the scene's to give
+    for (GameObject* root : in.roots)
+        visit(*root, [&](GameObject& o) {
+            for (const C* c : o.getComponents<C>())
+                for (const LevelDataProblem& p : c->problems()) report.error(&o, std::string(type) + "." + p.field, p.message);
+        });
+}
+
+void checkDoorLevels(const RuleInput& in, RuleReport& report) { checkEach<DoorsController>(in, report, "DoorsController"); }
+
+void checkRandomTraps(const RuleInput& in, RuleReport& report) {
+    checkEach<RandomTrapsController>(in, report, "RandomTrapsController");
+}
+
+// Objects with the tag that the robot's look-up at start would find: those not under an inactive one.
+std::size_t countTagged(const std::vector<GameObject*>& roots, const char* tag) {
+    std::size_t n = 0;
+    std::vector<const GameObject*> stack(roots.begin(), roots.end());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) continue;
+        n += o->tag() == tag;
+        for (const auto& child : o->children()) stack.push_back(child.get());
+    }
+    return n;
+}
+
+void checkScorpionRobots(const RuleInput& in, RuleReport& report) {
+    if (in.isTemplate) return;  // the robot's template leaves its targets to the scene
+    const std::size_t targets = countTagged(in.roots, Escorpitron::kTargetTag);
+    const std::size_t spots = countTagged(in.roots, Escorpitron::kHidingTag);
+    for (GameObject* root : in.roots)
+        visit(*root, [&](GameObject& o) {
+            if (!o.getComponent<Escorpitron>()) return;
+            for (const LevelDataProblem& p : Escorpitron::problems(targets, spots))
+                report.error(&o, "Escorpitron." + p.field, p.message);
         });
 }
 
@@ -61,8 +107,12 @@ void checkAudioPauses(const RuleInput& in, RuleReport& report) {
 }  // namespace
 
 void registerLevelRules() {
-    ValidationRules::instance().add(kTreasureLayoutRule, checkTreasureChambers);
-    ValidationRules::instance().add(kAudioPauseRule, checkAudioPauses);
+    auto& rules = ValidationRules::instance();
+    rules.add(kTreasureLayoutRule, checkTreasureChambers);
+    rules.add(kAudioPauseRule, checkAudioPauses);
+    rules.add(kDoorLayoutRule, checkDoorLevels);
+    rules.add(kRandomTrapsRule, checkRandomTraps);
+    rules.add(kScorpionRobotRule, checkScorpionRobots);
 }
 
 }  // namespace tl

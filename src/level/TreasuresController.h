@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelDataProblem.h"
 #include "platform/core/GameObject.h"
 
 namespace tl {
 
 class DataManager;
 class Enemy;
-
-/// A reason the level data cannot work: the field at fault and what is wrong with it.
-struct LevelDataProblem {
-    std::string field;
-    std::string message;
-};
 
 class TreasuresController : public Component {
 public:
