@@ -64,7 +64,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             long n = 0;
             if (!v) return fail("--frames needs a number");
-            if (!parseNumber(*v, n) || n < 0) return fail("--frames: \"" + *v + "\" is not a whole number from 0 up");
+            if (!parseNumber(*v, n) || n < 0 || n > kMaxFrames)
+                return fail("--frames: \"" + *v + "\" is not a whole number from 0 to " + std::to_string(kMaxFrames) +
+                            " (a day of game time)");
             o.frames = n;
         } else if (a == "--check") {
             o.check = true;
@@ -76,6 +78,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");
         }
+    }
+    // A recording writes what a player does in a window; these run without one.
+    if (!o.record.empty()) {
+        if (o.headless) return fail("--record needs a window: it cannot go with --headless");
+        if (!o.script.empty()) return fail("--record needs a window: it cannot go with --script (which runs headless)");
+        if (!o.screenshot.empty()) return fail("--record needs a game to play: it cannot go with --screenshot");
     }
     return r;
 }
