@@ -11,14 +11,19 @@
 
 namespace tl::test {
 
+/// Makes a new, empty folder with a name no other has ("tomblight-WHAT-" and six letters) and
+/// returns its path; removing it is the caller's.
+inline std::string makeFreshFolder(const std::string& what) {
+    std::string name = (std::filesystem::temp_directory_path() / ("tomblight-" + what + "-XXXXXX")).string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder like " + name);
+    return name;
+}
+
+/// A fresh folder that goes with its contents when this object goes.
 struct TempDir {
     std::string path;
 
-    explicit TempDir(const std::string& what = "test") {
-        std::string name = (std::filesystem::temp_directory_path() / ("tomblight-" + what + "-XXXXXX")).string();
-        if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder like " + name);
-        path = name;
-    }
+    explicit TempDir(const std::string& what = "test") : path(makeFreshFolder(what)) {}
     ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
