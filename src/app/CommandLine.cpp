@@ -20,13 +20,13 @@ std::string usage() {
            "  --seed N           seed the random generator (default: from the clock; 1 when headless)\n"
            "  --scene N|NAME     start in this scene of the build list\n"
            "  --data-dir DIR     keep the save file in DIR instead of the per-user data directory\n"
-           "  --frames N         stop after N frames\n"
+           "  --frames N         stop after N frames (at most " + std::to_string(kMaxFrames) + ", a day of game time)\n"
            "  --debug            start with the debug overlay on (F3 switches it)\n"
            "  --check [FILES...] validate every scene and template (or those named) and exit\n"
            "  --screenshot FILE  render the scene (after --script, if given, then 60 frames or --frames)\n"
            "                     and write FILE as PNG\n"
            "  --script FILE|-    run the commands of FILE (or standard input) headless; see README\n"
-           "  --record FILE      while playing, write your input as a script (with the seed)\n";
+           "  --record FILE      while playing in a window, write your input as a script (with the seed)\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {

@@ -60,7 +60,8 @@ std::string readNumbers(std::istringstream& in, std::size_t n, std::vector<Numbe
     for (std::string word; in >> word;) {
         if (out.size() == n) return "nothing may follow";
         double v = 0;
-        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+        const char* begin = word.data() + (word.size() > 1 && word[0] == '+' && word[1] != '-');  // from_chars takes no '+'
+        auto [end, ec] = std::from_chars(begin, word.data() + word.size(), v);
         if (end != word.data() + word.size() || ec == std::errc::invalid_argument) return quote(word) + " is not a number";
         if (ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
             return quote(word) + " is out of range";

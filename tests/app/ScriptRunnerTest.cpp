@@ -75,7 +75,7 @@ TEST_F(Runner, CountsAndTimesItCannotHonourAreErrorsNamingTheLine) {
         EXPECT_NE(err.find("script line 2: "), std::string::npos) << c.line << ": " << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << c.line << ": " << err;
     }
-    EXPECT_EQ(run("frames 0\nwait 0\nframes 3\nwait 0.05\n"), 0) << err;
+    EXPECT_EQ(run("frames 0\nwait 0\nframes 3\nwait 0.05\naxis +1 -1\naxis .5 1.\n"), 0) << err;
 }
 
 TEST_F(Runner, ALongBadLineIsQuotedCutShort) {
