@@ -29,10 +29,9 @@ namespace tl::app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kMaxSeconds = double(kMaxFrames) / 60;
 
 using nlohmann::json;
-
-constexpr double kMaxSeconds = double(kMaxFrames) / 60;
 
 json place(GameObject& o) {
     const Vec3 p = o.position();
@@ -86,10 +85,6 @@ void forEachObject(World& w, const std::function<void(GameObject&)>& fn) {
     };
     for (GameObject* r : w.roots()) walk(*r);
 }
-
-}  // namespace
-
-namespace {
 
 // The objects beside o, o among them, in order: its parent's children or the scene's roots.
 std::vector<GameObject*> siblingsOf(const GameObject& o) {

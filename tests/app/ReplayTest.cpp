@@ -114,17 +114,22 @@ protected:
         EXPECT_TRUE(game.ok());
         if (!game.ok()) return {};
         ScriptRunner runner(game);
+        auto run = [&runner](const std::string& line) {
+            std::istringstream script(line);
+            std::ostringstream out, err;
+            EXPECT_EQ(runner.run(script, out, err), 0) << line << ": " << err.str();
+        };
         std::vector<std::string> states;
-        std::ostringstream out, err;
         for (std::string line; std::getline(in, line);) {
-            // Frame by frame, to compare every frame.
             long frames = 0;
-            if (std::sscanf(line.c_str(), "frames %ld", &frames) != 1) frames = -1;
-            std::istringstream step(frames < 0 ? line : "frames 1");
-            for (long i = 0; i < std::max(frames, 1L); ++i) {
-                std::istringstream again(step.str());
-                EXPECT_EQ(runner.run(again, out, err), 0) << line << ": " << err.str();
-                if (frames >= 0) states.push_back(stateOf(runner));
+            if (std::sscanf(line.c_str(), "frames %ld", &frames) != 1) {
+                run(line);
+                continue;
+            }
+            // Frame by frame, to compare every frame.
+            for (long i = 0; i < frames; ++i) {
+                run("frames 1");
+                states.push_back(stateOf(runner));
             }
         }
         return states;
