@@ -97,7 +97,7 @@ TEST_F(Level01World, TheMummysMeshKeepsItsRadiusOffEverySarcophagusDealtAtStart)
 }
 
 TEST_F(Level01World, ATeleportBeyondTheWorldSaysWhatIsWrongAndExitsTwo) {
-    for (const char* place : {"3e8 10", "1e300 10", "-20000 5"}) {
+    for (const char* place : {"3e8 10", "1e38 10", "-20000 5"}) {
         SCOPED_TRACE(place);
         std::string err;
         EXPECT_EQ(run(std::string("frames 1\nteleport ") + place + "\nframes 2\n", err), 2);
@@ -105,6 +105,9 @@ TEST_F(Level01World, ATeleportBeyondTheWorldSaysWhatIsWrongAndExitsTwo) {
         EXPECT_NE(err.find("beyond the world's bounds of -10000 to 10000"), std::string::npos) << err;
     }
     std::string err;
+    // Beyond a float, the runner's number check speaks first.
+    EXPECT_EQ(run("teleport 1e300 10\nframes 2\n", err), 2);
+    EXPECT_NE(err.find("script line 1: expected teleport X Y: \"1e300\" is out of range"), std::string::npos) << err;
     EXPECT_EQ(run("teleport 9000 10\nframes 2\n", err), 0) << "far, but inside: " << err;
 }
 
