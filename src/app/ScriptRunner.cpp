@@ -255,6 +255,8 @@ std::string ScriptRunner::dump() {
         auto* agent = mummy->getComponent<NavAgent>();
         state["mummy"] = {{"x", mummy->position().x}, {"y", mummy->position().y}, {"active", mummy->activeInHierarchy()},
                           {"speed", agent ? agent->speed : 0.0f}};
+        auto* enemy = mummy->getComponent<Enemy>();
+        state["mummy"]["stunned"] = enemy && enemy->flashed();
     } else {
         state["mummy"] = nullptr;
     }
