@@ -1,5 +1,6 @@
-// Render cost of a frame of the lit 60x40 benchmark world, beside a bare clear-and-present of
-// the same window in the same run. Needs an X display: run under xvfb-run.
+// Render cost of a frame of the lit 60x40 benchmark world, without and with the walls' shadows,
+// beside a bare clear-and-present of the same window in the same run. Needs an X display: run
+// under xvfb-run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -77,13 +78,13 @@ struct StopwatchEnd : Stopwatch {
     using Stopwatch::Stopwatch;
 };
 
-void BM_LitWorld60x40(benchmark::State& state) {
+void litWorld(benchmark::State& state, bool shadows) {
     std::vector<double> renderMs, logicMs, frameMs;
     RenderStats stats;
     for (auto _ : state) {
         World world;
         Stopwatch& start = world.system<Stopwatch>();
-        BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR);
+        BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR, shadows);
         RenderSystem& rs = world.system<RenderSystem>();
         StopwatchEnd& end = world.system<StopwatchEnd>();
         BenchHud hud(rs, rs.sprites().find("test/character#idle"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
@@ -104,6 +105,7 @@ void BM_LitWorld60x40(benchmark::State& state) {
         stats = rs.stats();
         state.counters["sprites_in_world"] = bw.sprites;
         state.counters["lights_in_world"] = bw.lights;
+        state.counters["occluders_in_world"] = bw.occluders;
     }
     const Percentiles r = percentiles(renderMs), l = percentiles(logicMs), f = percentiles(frameMs);
     state.counters["render_median_ms"] = r.median;
@@ -120,8 +122,12 @@ void BM_LitWorld60x40(benchmark::State& state) {
     state.SetLabel(std::string("renderer ") + (info.name ? info.name : "?"));
 }
 
+void BM_LitWorld60x40(benchmark::State& state) { litWorld(state, false); }
+void BM_LitWorld60x40Shadowed(benchmark::State& state) { litWorld(state, true); }
+
 BENCHMARK(BM_BareClearPresent)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LitWorld60x40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LitWorld60x40Shadowed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tl::bench

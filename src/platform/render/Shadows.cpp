@@ -1,0 +1,189 @@
+#include "platform/render/Shadows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tl {
+
+namespace {
+
+constexpr float kNoHit = std::numeric_limits<float>::infinity();
+/// Rays go this far (radians) either side of every corner, to see past it and onto it.
+constexpr float kBeside = 1e-4f;
+/// A ray beside a corner that goes this much further (world units) than its twin passed it.
+constexpr float kPassed = 0.05f;
+/// Triangles of a soft shadow edge.
+constexpr int kSoftSteps = 4;
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+Vec2 direction(float angle) { return {std::cos(angle), std::sin(angle)}; }
+
+struct Edge {
+    Vec2 a, b;
+    const OccluderShape* shape;
+    bool facesLight;
+};
+
+/// Distance along the ray from o in the unit direction d to the segment ab, or kNoHit.
+float hitDistance(Vec2 o, Vec2 d, const Edge& e) {
+    const Vec2 along = e.b - e.a;
+    const float den = cross(d, along);
+    if (std::fabs(den) < 1e-9f) return kNoHit;
+    const Vec2 w = e.a - o;
+    const float t = cross(w, along) / den, u = cross(w, d) / den;
+    return t >= 0 && u >= -1e-5f && u <= 1 + 1e-5f ? t : kNoHit;
+}
+
+/// Distance along the ray from o in the unit direction d to where it leaves the shape.
+float exitDistance(Vec2 o, Vec2 d, const OccluderShape& shape) {
+    float exit = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const float t = hitDistance(o, d, {shape.corners[i], shape.corners[(i + 1) % 4], &shape, false});
+        if (t != kNoHit) exit = std::max(exit, t);
+    }
+    return exit;
+}
+
+/// Distance from the light along d to the edge of its square (the light texture's extent).
+float toSquare(Vec2 d, float radius) {
+    const float x = std::fabs(d.x) > 1e-9f ? radius / std::fabs(d.x) : kNoHit;
+    const float y = std::fabs(d.y) > 1e-9f ? radius / std::fabs(d.y) : kNoHit;
+    return std::min(x, y);
+}
+
+/// A ray of light: it reaches `face` with its share, then fades to nothing at `end` inside
+/// the occluder it met, or where it leaves it (end is face when it met none).
+struct Beam {
+    Vec2 face, end;
+    float share;
+    float hit;  // distance to face
+    bool blocked;
+};
+
+/// The beam from o along the unit direction d, at most `limit` long.
+Beam beam(Vec2 o, Vec2 d, std::span<const Edge> edges, float limit, float share) {
+    float hit = limit;
+    const Edge* met = nullptr;
+    for (const Edge& e : edges) {
+        const float t = hitDistance(o, d, e);
+        if (t < hit) {
+            hit = t;
+            met = &e;
+        }
+    }
+    float end = hit;
+    // Into a face toward the light only: a ray beside a corner must not come out behind it.
+    if (met && met->facesLight) end = std::min({hit + met->shape->faceDepth, exitDistance(o, d, *met->shape), limit});
+    return {o + d * hit, o + d * end, share, hit, met != nullptr};
+}
+
+/// Triangles from apex through each pair of neighbouring beams (the last back to the first
+/// when closed). The apex takes each triangle's mean share, so that a triangle fades across.
+void fan(Vec2 apex, std::span<const Beam> beams, bool closed, LitArea& area) {
+    const int first = static_cast<int>(area.vertices.size()), n = static_cast<int>(beams.size());
+    for (const Beam& b : beams) {
+        area.vertices.push_back({b.face, b.share});
+        area.vertices.push_back({b.end, b.blocked ? 0 : b.share});
+    }
+    for (int i = 0; i < (closed ? n : n - 1); ++i) {
+        const int j = (i + 1) % n;
+        const int face = first + 2 * i, end = face + 1, nextFace = first + 2 * j, nextEnd = nextFace + 1;
+        area.vertices.push_back({apex, (beams[static_cast<std::size_t>(i)].share + beams[static_cast<std::size_t>(j)].share) / 2});
+        area.indices.insert(area.indices.end(), {static_cast<int>(area.vertices.size()) - 1, face, nextFace});
+        if (beams[static_cast<std::size_t>(i)].blocked || beams[static_cast<std::size_t>(j)].blocked)
+            area.indices.insert(area.indices.end(), {face, end, nextEnd, face, nextEnd, nextFace});
+    }
+}
+
+/// The light fading from the shadow edge that starts at corner into the shadow, which lies
+/// on the side of angles turned by the sign of `turn` from `angle`, the edge's direction on
+/// its lit side.
+void softEdge(Vec2 at, float radius, float sourceRadius, Vec2 corner, float angle, float turn,
+              std::span<const Edge> all, LitArea& area) {
+    const float distance = (corner - at).length();
+    const float left = radius - distance;  // keeps every point inside the light's circle
+    if (left <= 0 || sourceRadius <= 0) return;
+    const float spread = std::min(std::atan2(sourceRadius, distance), 0.6f);
+    const Vec2 from = corner + direction(angle) * 1e-3f;  // just past the corner
+    std::array<Beam, kSoftSteps + 1> beams;
+    for (int k = 0; k <= kSoftSteps; ++k) {
+        const float t = static_cast<float>(k) / kSoftSteps;
+        beams[static_cast<std::size_t>(k)] = beam(from, direction(angle + turn * spread * t), all, left, 1 - t);
+    }
+    fan(corner, beams, false, area);
+}
+
+}  // namespace
+
+OccluderShape OccluderShape::of(std::array<Vec2, 4> corners, float faceDepth) {
+    float area = 0;
+    for (std::size_t i = 0; i < 4; ++i) area += cross(corners[i], corners[(i + 1) % 4]);
+    if (area < 0) std::reverse(corners.begin(), corners.end());
+    OccluderShape s{corners, faceDepth, corners[0], corners[0]};
+    for (Vec2 c : corners) {
+        s.min = {std::min(s.min.x, c.x), std::min(s.min.y, c.y)};
+        s.max = {std::max(s.max.x, c.x), std::max(s.max.y, c.y)};
+    }
+    return s;
+}
+
+bool OccluderShape::contains(Vec2 p) const {
+    for (std::size_t i = 0; i < 4; ++i)
+        if (cross(corners[(i + 1) % 4] - corners[i], p - corners[i]) < 0) return false;
+    return true;
+}
+
+bool litArea(Vec2 at, float radius, float sourceRadius, std::span<const OccluderShape> occluders, LitArea& area) {
+    area.vertices.clear();
+    area.indices.clear();
+    std::vector<Edge> facing, all;
+    for (const OccluderShape& o : occluders) {
+        if (o.max.x < at.x - radius || o.min.x > at.x + radius || o.max.y < at.y - radius || o.min.y > at.y + radius)
+            continue;
+        if (o.contains(at)) continue;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Vec2 a = o.corners[i], b = o.corners[(i + 1) % 4];
+            const Vec2 outward{(b - a).y, -(b - a).x};
+            const Edge e{a, b, &o, dot(outward, at - a) > 0};
+            all.push_back(e);
+            if (e.facesLight) facing.push_back(e);
+        }
+    }
+    if (facing.empty()) return false;
+
+    // Rays just beside every corner a face toward the light ends in, and to the square's corners.
+    std::vector<float> angles;
+    angles.reserve(facing.size() * 4 + 4);
+    for (const Edge& e : facing)
+        for (Vec2 p : {e.a, e.b}) {
+            const float a = std::atan2(p.y - at.y, p.x - at.x);
+            for (float beside : {a - kBeside, a + kBeside})
+                angles.push_back(beside > kPi ? beside - 2 * kPi : beside <= -kPi ? beside + 2 * kPi : beside);
+        }
+    for (float a : {-0.75f * kPi, -0.25f * kPi, 0.25f * kPi, 0.75f * kPi}) angles.push_back(a);
+    std::sort(angles.begin(), angles.end());
+    angles.erase(std::unique(angles.begin(), angles.end(), [](float a, float b) { return b - a < 1e-7f; }), angles.end());
+
+    std::vector<Beam> beams;
+    beams.reserve(angles.size());
+    for (float a : angles) beams.push_back(beam(at, direction(a), facing, toSquare(direction(a), radius), 1));
+    fan(at, beams, true, area);
+
+    // A corner throws a shadow edge where one ray beside it stops on it and its twin goes on.
+    const std::size_t n = beams.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const float gap = angles[j] - angles[i] + (j == 0 ? 2 * kPi : 0);
+        if (gap > 3 * kBeside) continue;
+        const bool iNear = beams[i].hit < beams[j].hit;
+        const Beam& nearBeam = beams[iNear ? i : j];
+        const Beam& farBeam = beams[iNear ? j : i];
+        if (!nearBeam.blocked || farBeam.hit - nearBeam.hit < kPassed) continue;
+        softEdge(at, radius, sourceRadius, nearBeam.face, angles[iNear ? j : i], iNear ? -1.0f : 1.0f, all, area);
+    }
+    return true;
+}
+
+}  // namespace tl
