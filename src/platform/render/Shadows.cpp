@@ -11,6 +11,8 @@ namespace {
 constexpr float kNoHit = std::numeric_limits<float>::infinity();
 /// Rays go this far (radians) either side of every corner, to see past it and onto it.
 constexpr float kBeside = 1e-4f;
+/// Evenly spread rays besides, so that the light's reach into a long face follows its depth.
+constexpr int kEvenRays = 48;
 /// A ray beside a corner that goes this much further (world units) than its twin passed it.
 constexpr float kPassed = 0.05f;
 /// Triangles of a soft shadow edge.
@@ -27,23 +29,13 @@ struct Edge {
 };
 
 /// Distance along the ray from o in the unit direction d to the segment ab, or kNoHit.
-float hitDistance(Vec2 o, Vec2 d, const Edge& e) {
-    const Vec2 along = e.b - e.a;
+float hitDistance(Vec2 o, Vec2 d, Vec2 a, Vec2 b) {
+    const Vec2 along = b - a;
     const float den = cross(d, along);
     if (std::fabs(den) < 1e-9f) return kNoHit;
-    const Vec2 w = e.a - o;
+    const Vec2 w = a - o;
     const float t = cross(w, along) / den, u = cross(w, d) / den;
     return t >= 0 && u >= -1e-5f && u <= 1 + 1e-5f ? t : kNoHit;
-}
-
-/// Distance along the ray from o in the unit direction d to where it leaves the shape.
-float exitDistance(Vec2 o, Vec2 d, const OccluderShape& shape) {
-    float exit = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const float t = hitDistance(o, d, {shape.corners[i], shape.corners[(i + 1) % 4], &shape, false});
-        if (t != kNoHit) exit = std::max(exit, t);
-    }
-    return exit;
 }
 
 /// Distance from the light along d to the edge of its square (the light texture's extent).
@@ -54,7 +46,7 @@ float toSquare(Vec2 d, float radius) {
 }
 
 /// A ray of light: it reaches `face` with its share, then fades to nothing at `end` inside
-/// the occluder it met, or where it leaves it (end is face when it met none).
+/// the occluders it met (end is face when it met none).
 struct Beam {
     Vec2 face, end;
     float share;
@@ -62,22 +54,51 @@ struct Beam {
     bool blocked;
 };
 
-/// The beam from o along the unit direction d, at most `limit` long.
-Beam beam(Vec2 o, Vec2 d, std::span<const Edge> edges, float limit, float share) {
-    float hit = limit;
-    const Edge* met = nullptr;
-    for (const Edge& e : edges) {
-        const float t = hitDistance(o, d, e);
-        if (t < hit) {
-            hit = t;
-            met = &e;
+/// The occluders in a light's reach, as the rays meet them.
+struct Reach {
+    std::vector<const OccluderShape*> shapes;
+    std::vector<Edge> facing, all;  // faces toward the light; every face
+
+    /// Where a ray from o along d that is inside the occluders at distance t comes out of
+    /// them, going on through touching ones; at most `limit`.
+    float outOfOccluders(Vec2 o, Vec2 d, float t, float limit) const {
+        for (const OccluderShape* inside = shapeAt(o + d * (t + 1e-4f)); inside && t < limit;
+             inside = shapeAt(o + d * (t + 1e-4f))) {
+            float exit = t;
+            for (std::size_t i = 0; i < 4; ++i)
+                if (float x = hitDistance(o, d, inside->corners[i], inside->corners[(i + 1) % 4]); x != kNoHit)
+                    exit = std::max(exit, x);
+            if (exit <= t) break;
+            t = exit;
         }
+        return std::min(t, limit);
     }
-    float end = hit;
-    // Into a face toward the light only: a ray beside a corner must not come out behind it.
-    if (met && met->facesLight) end = std::min({hit + met->shape->faceDepth, exitDistance(o, d, *met->shape), limit});
-    return {o + d * hit, o + d * end, share, hit, met != nullptr};
-}
+    const OccluderShape* shapeAt(Vec2 p) const {
+        for (const OccluderShape* s : shapes)
+            if (s->contains(p)) return s;
+        return nullptr;
+    }
+
+    /// The beam from o along the unit direction d, at most `limit` long. It goes into a face
+    /// toward the light by that occluder's depth, but never out of the far side of the wall:
+    /// a ray that only grazes a corner must not light the shadow behind it.
+    Beam beam(Vec2 o, Vec2 d, const std::vector<Edge>& edges, float limit, float share) const {
+        float hit = limit;
+        const Edge* met = nullptr;
+        for (const Edge& e : edges) {
+            const float t = hitDistance(o, d, e.a, e.b);
+            if (t < hit) {
+                hit = t;
+                met = &e;
+            }
+        }
+        float end = hit;
+        if (met && met->facesLight) {
+            end = outOfOccluders(o, d, hit, std::min(hit + met->shape->faceDepth, limit));
+        }
+        return {o + d * hit, o + d * end, share, hit, met != nullptr};
+    }
+};
 
 /// Triangles from apex through each pair of neighbouring beams (the last back to the first
 /// when closed). The apex takes each triangle's mean share, so that a triangle fades across.
@@ -89,19 +110,20 @@ void fan(Vec2 apex, std::span<const Beam> beams, bool closed, LitArea& area) {
     }
     for (int i = 0; i < (closed ? n : n - 1); ++i) {
         const int j = (i + 1) % n;
+        const Beam& bi = beams[static_cast<std::size_t>(i)];
+        const Beam& bj = beams[static_cast<std::size_t>(j)];
         const int face = first + 2 * i, end = face + 1, nextFace = first + 2 * j, nextEnd = nextFace + 1;
-        area.vertices.push_back({apex, (beams[static_cast<std::size_t>(i)].share + beams[static_cast<std::size_t>(j)].share) / 2});
+        area.vertices.push_back({apex, (bi.share + bj.share) / 2});
         area.indices.insert(area.indices.end(), {static_cast<int>(area.vertices.size()) - 1, face, nextFace});
-        if (beams[static_cast<std::size_t>(i)].blocked || beams[static_cast<std::size_t>(j)].blocked)
-            area.indices.insert(area.indices.end(), {face, end, nextEnd, face, nextEnd, nextFace});
+        if (bi.blocked || bj.blocked) area.indices.insert(area.indices.end(), {face, end, nextEnd, face, nextEnd, nextFace});
     }
 }
 
 /// The light fading from the shadow edge that starts at corner into the shadow, which lies
 /// on the side of angles turned by the sign of `turn` from `angle`, the edge's direction on
 /// its lit side.
-void softEdge(Vec2 at, float radius, float sourceRadius, Vec2 corner, float angle, float turn,
-              std::span<const Edge> all, LitArea& area) {
+void softEdge(Vec2 at, float radius, float sourceRadius, Vec2 corner, float angle, float turn, const Reach& reach,
+              LitArea& area) {
     const float distance = (corner - at).length();
     const float left = radius - distance;  // keeps every point inside the light's circle
     if (left <= 0 || sourceRadius <= 0) return;
@@ -110,10 +132,12 @@ void softEdge(Vec2 at, float radius, float sourceRadius, Vec2 corner, float angl
     std::array<Beam, kSoftSteps + 1> beams;
     for (int k = 0; k <= kSoftSteps; ++k) {
         const float t = static_cast<float>(k) / kSoftSteps;
-        beams[static_cast<std::size_t>(k)] = beam(from, direction(angle + turn * spread * t), all, left, 1 - t);
+        beams[static_cast<std::size_t>(k)] = reach.beam(from, direction(angle + turn * spread * t), reach.all, left, 1 - t);
     }
     fan(corner, beams, false, area);
 }
+
+float wrapped(float a) { return a > kPi ? a - 2 * kPi : a <= -kPi ? a + 2 * kPi : a; }
 
 }  // namespace
 
@@ -138,37 +162,39 @@ bool OccluderShape::contains(Vec2 p) const {
 bool litArea(Vec2 at, float radius, float sourceRadius, std::span<const OccluderShape> occluders, LitArea& area) {
     area.vertices.clear();
     area.indices.clear();
-    std::vector<Edge> facing, all;
+    Reach reach;
     for (const OccluderShape& o : occluders) {
         if (o.max.x < at.x - radius || o.min.x > at.x + radius || o.max.y < at.y - radius || o.min.y > at.y + radius)
             continue;
         if (o.contains(at)) continue;
+        reach.shapes.push_back(&o);
         for (std::size_t i = 0; i < 4; ++i) {
             const Vec2 a = o.corners[i], b = o.corners[(i + 1) % 4];
             const Vec2 outward{(b - a).y, -(b - a).x};
             const Edge e{a, b, &o, dot(outward, at - a) > 0};
-            all.push_back(e);
-            if (e.facesLight) facing.push_back(e);
+            reach.all.push_back(e);
+            if (e.facesLight) reach.facing.push_back(e);
         }
     }
-    if (facing.empty()) return false;
+    if (reach.facing.empty()) return false;
 
-    // Rays just beside every corner a face toward the light ends in, and to the square's corners.
+    // Rays just beside every corner a face toward the light ends in, and evenly round (which
+    // takes in the square's corners).
     std::vector<float> angles;
-    angles.reserve(facing.size() * 4 + 4);
-    for (const Edge& e : facing)
+    angles.reserve(reach.facing.size() * 4 + kEvenRays);
+    for (const Edge& e : reach.facing)
         for (Vec2 p : {e.a, e.b}) {
             const float a = std::atan2(p.y - at.y, p.x - at.x);
-            for (float beside : {a - kBeside, a + kBeside})
-                angles.push_back(beside > kPi ? beside - 2 * kPi : beside <= -kPi ? beside + 2 * kPi : beside);
+            angles.push_back(wrapped(a - kBeside));
+            angles.push_back(wrapped(a + kBeside));
         }
-    for (float a : {-0.75f * kPi, -0.25f * kPi, 0.25f * kPi, 0.75f * kPi}) angles.push_back(a);
+    for (int i = 0; i < kEvenRays; ++i) angles.push_back(wrapped(kPi / 4 + 2 * kPi * static_cast<float>(i) / kEvenRays));
     std::sort(angles.begin(), angles.end());
     angles.erase(std::unique(angles.begin(), angles.end(), [](float a, float b) { return b - a < 1e-7f; }), angles.end());
 
     std::vector<Beam> beams;
     beams.reserve(angles.size());
-    for (float a : angles) beams.push_back(beam(at, direction(a), facing, toSquare(direction(a), radius), 1));
+    for (float a : angles) beams.push_back(reach.beam(at, direction(a), reach.facing, toSquare(direction(a), radius), 1));
     fan(at, beams, true, area);
 
     // A corner throws a shadow edge where one ray beside it stops on it and its twin goes on.
@@ -181,7 +207,7 @@ bool litArea(Vec2 at, float radius, float sourceRadius, std::span<const Occluder
         const Beam& nearBeam = beams[iNear ? i : j];
         const Beam& farBeam = beams[iNear ? j : i];
         if (!nearBeam.blocked || farBeam.hit - nearBeam.hit < kPassed) continue;
-        softEdge(at, radius, sourceRadius, nearBeam.face, angles[iNear ? j : i], iNear ? -1.0f : 1.0f, all, area);
+        softEdge(at, radius, sourceRadius, nearBeam.face, angles[iNear ? j : i], iNear ? -1.0f : 1.0f, reach, area);
     }
     return true;
 }
