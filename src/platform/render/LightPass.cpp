@@ -84,24 +84,25 @@ void LightPass::drawLight(Graphics& g, const CameraView& view, const PointLight&
             vertices_[i].uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
         }
     }
-    const Vec2 p = (view.toPixel(at) - origin) * scale;
+    const Vec2 centre = (view.toPixel(at) - origin) * scale;
     const float r = l.radius * view.unitPixels * scale;
-    DrawParams params;
-    params.blend = BlendMode::Add;
+    const Texture& texture = *lightTexture(l.falloff);
     // Colour modulation stops at 1: a brighter light adds its light again.
     for (float left = std::min(l.intensity, 4.0f); left > 0; left -= 1) {
         const float k = std::min(left, 1.0f);
         const Color c{l.color.r * k, l.color.g * k, l.color.b * k, 1};
-        if (!shadowed) {
+        if (shadowed) {
+            for (std::size_t i = 0; i < vertices_.size(); ++i) {
+                const float share = area_.vertices[i].light;
+                vertices_[i].color = {c.r * share, c.g * share, c.b * share, 1};
+            }
+            g.drawTriangles(&texture, vertices_, area_.indices, BlendMode::Add);
+        } else {
+            DrawParams params;
+            params.blend = BlendMode::Add;
             params.tint = c;
-            g.drawTexture(*lightTexture(l.falloff), std::nullopt, {p.x - r, p.y - r, 2 * r, 2 * r}, params);
-            continue;
+            g.drawTexture(texture, std::nullopt, {centre.x - r, centre.y - r, 2 * r, 2 * r}, params);
         }
-        for (std::size_t i = 0; i < vertices_.size(); ++i) {
-            const float share = area_.vertices[i].light;
-            vertices_[i].color = {c.r * share, c.g * share, c.b * share, 1};
-        }
-        g.drawTriangles(lightTexture(l.falloff).get(), vertices_, area_.indices, BlendMode::Add);
     }
 }
 
