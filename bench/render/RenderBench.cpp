@@ -149,12 +149,14 @@ void BM_ShadowGeometry60x40(benchmark::State& state) {
             shapes.clear();
             for (const LightOccluder* o : occluders) {
                 const Vec2 c = o->gameObject().transformPoint(o->offset), h = o->size * 0.5f;
-                shapes.push_back(OccluderShape::of({c - h, c + Vec2{h.x, -h.y}, c + h, c + Vec2{-h.x, h.y}}, o->faceDepth));
+                shapes.push_back(
+                    OccluderShape::of({c - h, c + Vec2{h.x, -h.y}, c + h, c + Vec2{-h.x, h.y}}, o->faceDepth));
             }
             std::size_t made = 0;
             for (const PointLight* l : lights) {
                 const Vec2 at = l->gameObject().position().xy();
-                if (std::abs(at.x - eye.x) > halfView.x + l->radius || std::abs(at.y - eye.y) > halfView.y + l->radius) continue;
+                const Vec2 off{std::abs(at.x - eye.x), std::abs(at.y - eye.y)};
+                if (off.x > halfView.x + l->radius || off.y > halfView.y + l->radius) continue;
                 if (litArea(at, l->radius, l->sourceRadius, shapes, area)) made += area.indices.size() / 3;
             }
             const auto t1 = Clock::now();

@@ -4,6 +4,7 @@
 // offset, in the object's space, so it turns and scales with it. Light still reaches faceDepth
 // into the box from the faces it falls on, fading as it goes, so that a wall is lit on its
 // side toward the light; it goes on through touching boxes but never out of the far side.
+// A light inside the box (a torch set into a wall) shines from the box's nearest open face.
 #include "platform/core/GameObject.h"
 
 namespace tl {

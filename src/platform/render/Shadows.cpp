@@ -38,11 +38,14 @@ float hitDistance(Vec2 o, Vec2 d, Vec2 a, Vec2 b) {
     return t >= 0 && u >= -1e-5f && u <= 1 + 1e-5f ? t : kNoHit;
 }
 
-/// Distance from the light along d to the edge of its square (the light texture's extent).
-float toSquare(Vec2 d, float radius) {
-    const float x = std::fabs(d.x) > 1e-9f ? radius / std::fabs(d.x) : kNoHit;
-    const float y = std::fabs(d.y) > 1e-9f ? radius / std::fabs(d.y) : kNoHit;
-    return std::min(x, y);
+/// Distance from o (inside the square) along d to the edge of the square round centre that
+/// reaches `radius` each way: the light texture's extent.
+float toSquare(Vec2 o, Vec2 d, Vec2 centre, float radius) {
+    auto axis = [radius](float from, float dir, float mid) {
+        if (std::fabs(dir) < 1e-9f) return kNoHit;
+        return ((dir > 0 ? mid + radius : mid - radius) - from) / dir;
+    };
+    return std::min(axis(o.x, d.x, centre.x), axis(o.y, d.y, centre.y));
 }
 
 /// A ray of light: it reaches `face` with its share, then fades to nothing at `end` inside
@@ -62,8 +65,9 @@ struct Reach {
     /// Where a ray from o along d that is inside the occluders at distance t comes out of
     /// them, going on through touching ones; at most `limit`.
     float outOfOccluders(Vec2 o, Vec2 d, float t, float limit) const {
-        for (const OccluderShape* inside = shapeAt(o + d * (t + 1e-4f)); inside && t < limit;
-             inside = shapeAt(o + d * (t + 1e-4f))) {
+        while (t < limit) {
+            const OccluderShape* inside = shapeAt(o + d * (t + 1e-4f));
+            if (!inside) break;
             float exit = t;
             for (std::size_t i = 0; i < 4; ++i)
                 if (float x = hitDistance(o, d, inside->corners[i], inside->corners[(i + 1) % 4]); x != kNoHit)
@@ -92,10 +96,8 @@ struct Reach {
                 met = &e;
             }
         }
-        float end = hit;
-        if (met && met->facesLight) {
-            end = outOfOccluders(o, d, hit, std::min(hit + met->shape->faceDepth, limit));
-        }
+        const float end =
+            met && met->facesLight ? outOfOccluders(o, d, hit, std::min(hit + met->shape->faceDepth, limit)) : hit;
         return {o + d * hit, o + d * end, share, hit, met != nullptr};
     }
 };
@@ -115,7 +117,8 @@ void fan(Vec2 apex, std::span<const Beam> beams, bool closed, LitArea& area) {
         const int face = first + 2 * i, end = face + 1, nextFace = first + 2 * j, nextEnd = nextFace + 1;
         area.vertices.push_back({apex, (bi.share + bj.share) / 2});
         area.indices.insert(area.indices.end(), {static_cast<int>(area.vertices.size()) - 1, face, nextFace});
-        if (bi.blocked || bj.blocked) area.indices.insert(area.indices.end(), {face, end, nextEnd, face, nextEnd, nextFace});
+        if (bi.blocked || bj.blocked)
+            area.indices.insert(area.indices.end(), {face, end, nextEnd, face, nextEnd, nextFace});
     }
 }
 
@@ -132,9 +135,36 @@ void softEdge(Vec2 at, float radius, float sourceRadius, Vec2 corner, float angl
     std::array<Beam, kSoftSteps + 1> beams;
     for (int k = 0; k <= kSoftSteps; ++k) {
         const float t = static_cast<float>(k) / kSoftSteps;
-        beams[static_cast<std::size_t>(k)] = reach.beam(from, direction(angle + turn * spread * t), reach.all, left, 1 - t);
+        const Vec2 d = direction(angle + turn * spread * t);
+        beams[static_cast<std::size_t>(k)] = reach.beam(from, d, reach.all, left, 1 - t);
     }
     fan(corner, beams, false, area);
+}
+
+/// Where a light inside an occluder (a torch set into a wall) shines from: just outside the
+/// nearest face that opens onto free space, so that it lights the room it faces and not the
+/// one behind the wall. The light itself when no occluder holds it.
+Vec2 shiningPoint(Vec2 at, const std::vector<const OccluderShape*>& shapes) {
+    auto free = [&shapes](Vec2 p) {
+        return std::none_of(shapes.begin(), shapes.end(), [p](const OccluderShape* s) { return s->contains(p); });
+    };
+    if (free(at)) return at;
+    Vec2 best = at;
+    float nearest = kNoHit;
+    for (const OccluderShape* s : shapes) {
+        if (!s->contains(at)) continue;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Vec2 a = s->corners[i], e = s->corners[(i + 1) % 4] - a;
+            const Vec2 onFace = a + e * std::clamp(dot(at - a, e) / dot(e, e), 0.0f, 1.0f);
+            const Vec2 out = onFace + Vec2{e.y, -e.x}.normalized() * 1e-3f;
+            const float distance = (onFace - at).length();
+            if (distance < nearest && free(out)) {
+                nearest = distance;
+                best = out;
+            }
+        }
+    }
+    return best;
 }
 
 float wrapped(float a) { return a > kPi ? a - 2 * kPi : a <= -kPi ? a + 2 * kPi : a; }
@@ -163,15 +193,17 @@ bool litArea(Vec2 at, float radius, float sourceRadius, std::span<const Occluder
     area.vertices.clear();
     area.indices.clear();
     Reach reach;
-    for (const OccluderShape& o : occluders) {
-        if (o.max.x < at.x - radius || o.min.x > at.x + radius || o.max.y < at.y - radius || o.min.y > at.y + radius)
-            continue;
-        if (o.contains(at)) continue;
-        reach.shapes.push_back(&o);
+    for (const OccluderShape& o : occluders)
+        if (o.max.x >= at.x - radius && o.min.x <= at.x + radius && o.max.y >= at.y - radius &&
+            o.min.y <= at.y + radius)
+            reach.shapes.push_back(&o);
+    const Vec2 from = shiningPoint(at, reach.shapes);
+    for (const OccluderShape* o : reach.shapes) {
+        if (o->contains(from)) continue;  // buried in the wall: it would stop everything
         for (std::size_t i = 0; i < 4; ++i) {
-            const Vec2 a = o.corners[i], b = o.corners[(i + 1) % 4];
+            const Vec2 a = o->corners[i], b = o->corners[(i + 1) % 4];
             const Vec2 outward{(b - a).y, -(b - a).x};
-            const Edge e{a, b, &o, dot(outward, at - a) > 0};
+            const Edge e{a, b, o, dot(outward, from - a) > 0};
             reach.all.push_back(e);
             if (e.facesLight) reach.facing.push_back(e);
         }
@@ -184,18 +216,23 @@ bool litArea(Vec2 at, float radius, float sourceRadius, std::span<const Occluder
     angles.reserve(reach.facing.size() * 4 + kEvenRays);
     for (const Edge& e : reach.facing)
         for (Vec2 p : {e.a, e.b}) {
-            const float a = std::atan2(p.y - at.y, p.x - at.x);
+            const float a = std::atan2(p.y - from.y, p.x - from.x);
             angles.push_back(wrapped(a - kBeside));
             angles.push_back(wrapped(a + kBeside));
         }
-    for (int i = 0; i < kEvenRays; ++i) angles.push_back(wrapped(kPi / 4 + 2 * kPi * static_cast<float>(i) / kEvenRays));
+    for (int i = 0; i < kEvenRays; ++i)
+        angles.push_back(wrapped(kPi / 4 + 2 * kPi * static_cast<float>(i) / kEvenRays));
     std::sort(angles.begin(), angles.end());
-    angles.erase(std::unique(angles.begin(), angles.end(), [](float a, float b) { return b - a < 1e-7f; }), angles.end());
+    const auto same = [](float a, float b) { return b - a < 1e-7f; };
+    angles.erase(std::unique(angles.begin(), angles.end(), same), angles.end());
 
     std::vector<Beam> beams;
     beams.reserve(angles.size());
-    for (float a : angles) beams.push_back(reach.beam(at, direction(a), reach.facing, toSquare(direction(a), radius), 1));
-    fan(at, beams, true, area);
+    for (float a : angles) {
+        const Vec2 d = direction(a);
+        beams.push_back(reach.beam(from, d, reach.facing, toSquare(from, d, at, radius), 1));
+    }
+    fan(from, beams, true, area);
 
     // A corner throws a shadow edge where one ray beside it stops on it and its twin goes on.
     const std::size_t n = beams.size();

@@ -35,8 +35,8 @@ struct LitArea {
 };
 
 /// The area lit by a light at `at` reaching `radius` with a flame of sourceRadius. Returns
-/// false (area empty) when no occluder is in reach, so that the light is drawn whole. An
-/// occluder that holds the light (a torch set into a wall) does not stop it.
+/// false (area empty) when no occluder is in reach, so that the light is drawn whole. A light
+/// inside an occluder (a torch set into a wall) shines from the wall's nearest open face.
 bool litArea(Vec2 at, float radius, float sourceRadius, std::span<const OccluderShape> occluders, LitArea& area);
 
 }  // namespace tl

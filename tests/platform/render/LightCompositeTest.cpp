@@ -108,7 +108,6 @@ TEST_F(LightCompositeTest, AnOccluderStopsLightOnlyWhileItIsThereAndTurnsWithIts
         {"disabled", [](LightOccluder& o) { o.setEnabled(false); }, false},
         {"its object inactive", [](LightOccluder& o) { o.gameObject().setActive(false); }, false},
         {"turned flat with its object", [](LightOccluder& o) { o.gameObject().transform().rotation = 90; }, false},
-        {"holding the light", [](LightOccluder& o) { o.gameObject().transform().position = {-3, 0, 0}; }, false},
     };
     for (const Case& c : cases) {
         LightOccluder& o = wall({-1.1f, -1.5f}, {-0.9f, 1.5f});
@@ -117,6 +116,18 @@ TEST_F(LightCompositeTest, AnOccluderStopsLightOnlyWhileItIsThereAndTurnsWithIts
         if (c.dark) EXPECT_NEAR(r, 0.08f, 0.02f) << c.name;
         else EXPECT_GT(r, 0.4f) << c.name;
         world.destroy(o.gameObject());
+    }
+}
+
+TEST_F(LightCompositeTest, ALightSetIntoAWallShinesFromItsFaceNotThroughIt) {
+    wall({-1, -3}, {0, 3});
+    const Vec2 before{1, 0}, behind{-2, 0};
+    for (float x : {-0.2f, 0.0f}) {  // in the wall near its east face, and on that face
+        PointLight& l = light({x, 0}, 5);
+        const Image img = shot();
+        EXPECT_GT(at(img, before).r, 0.3f) << x;
+        EXPECT_NEAR(at(img, behind).r, 0.08f, 0.02f) << x;
+        world.destroy(l.gameObject());
     }
 }
 
