@@ -1,7 +1,8 @@
 // The save file: Save() and Load() of a 14-level record beside plain stdio writing and reading the
 // same bytes, in the same run. Each benchmark's time is the engine's; the counters give the raw
-// stdio time and the ratio engine / raw. Save() flushes to the disk twice (file and directory);
-// the "nosync" benchmark shows the same file work with those flushes switched off.
+// stdio time and the ratio engine / raw. Save() first reads and checks the file it replaces, then
+// writes the new file and the old one as the backup, and flushes to the disk three times (file,
+// backup, directory); the "nosync" benchmark shows the same file work with those flushes switched off.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>

@@ -19,6 +19,20 @@ struct Registration : System {
     Ref<DataManager> instance;
 };
 
+/// Logs what a read found wrong: a refused file, the backup taken instead, values brought into range.
+void report(const SaveFile& file, const SaveFile::ReadResult& read) {
+    const std::string backup = "the backup \"" + file.backupPath() + "\"";
+    if (read.fromBackup) {
+        if (read.error.empty()) logWarning("there is no save file \"" + file.path() + "\"; loaded " + backup + " instead");
+        else logError(read.error + "; loaded " + backup + " instead");
+    } else {
+        if (read.status == SaveFile::Status::Unreadable) logError(read.error + "; the progress in memory is kept");
+        if (!read.backupError.empty()) logError(read.backupError);
+    }
+    const std::string source = read.fromBackup ? backup : "the save file \"" + file.path() + "\"";
+    for (const std::string& change : read.repairs) logWarning(source + ": " + change);
+}
+
 }  // namespace
 
 DataManager* DataManager::dataManager(World& w) { return w.system<Registration>().instance.get(); }
@@ -72,18 +86,19 @@ void DataManager::Save() {
 }
 
 void DataManager::Load() {
-    SaveFile::ReadResult file = SaveFile(savePath()).read();
-    switch (file.status) {
+    const SaveFile file(savePath());
+    SaveFile::ReadResult read = file.read();
+    report(file, read);
+    switch (read.status) {
         case SaveFile::Status::Loaded:
-            takeRecord(std::move(file.data));
+            takeRecord(std::move(read.data));
             return;
         case SaveFile::Status::Missing:
             clearProgress();
             requestCloud(false);
             return;
         case SaveFile::Status::Unreadable:
-            // Nothing is taken and the file stays for a look; the next save replaces it.
-            logError(file.error + "; the progress in memory is kept");
+            // Nothing is taken; the next save sets the file aside before it writes.
             return;
     }
 }

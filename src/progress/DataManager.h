@@ -43,7 +43,8 @@ public:
 
     /// Writes the progress to the save file, then asks for a cloud save.
     void Save();
-    /// Reads the save file into the game data; without one, clears the progress and asks for the cloud copy.
+    /// Reads the save file (or, when it is missing or refused, its backup) into the game data;
+    /// without either, clears the progress and asks for the cloud copy. A refused file changes nothing.
     void Load();
     /// Writes a cleared save file, asks for a cloud save, then loads it.
     void Reset();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
 
 namespace tl {
 
@@ -34,7 +36,7 @@ public:
     }
     template <class T>
     bool value(T& v, const char* what) {
-        std::uint32_t raw;
+        std::uint32_t raw = 0;
         if (!u32(raw, what)) return false;
         v = std::bit_cast<T>(raw);
         return true;
@@ -65,7 +67,56 @@ private:
     std::size_t pos_ = 0;
 };
 
+std::string text(float v) {
+    char buf[32];
+    return {buf, std::to_chars(buf, buf + sizeof buf, v).ptr};
+}
+
+std::string entry(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
 }  // namespace
+
+std::vector<std::string> PlayerDataCodec::bringIntoRange(PlayerData& d) {
+    std::vector<std::string> changes;
+    const std::string starRange = " is outside 0.." + std::to_string(kMaxStars);
+    long long sum = 0;
+    const std::size_t n = std::min({d.levelStats.size(), d.minTimer.size(), d.secTimer.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        int& stars = d.levelStats[i];
+        if (stars < 0 || stars > kMaxStars) {
+            const int to = std::clamp(stars, 0, kMaxStars);
+            changes.push_back(entry("levelStats", i) + " = " + std::to_string(stars) + starRange + "; taken as " + std::to_string(to));
+            stars = to;
+        }
+        sum += stars;
+        int& minutes = d.minTimer[i];
+        float& seconds = d.secTimer[i];
+        std::string wrong;
+        if (minutes < 0 || minutes > kMaxMinutes)
+            wrong = entry("minTimer", i) + " = " + std::to_string(minutes) + " is outside 0.." + std::to_string(kMaxMinutes);
+        else if (!(seconds >= 0 && seconds < 60))  // written so that not-a-number fails too
+            wrong = entry("secTimer", i) + " = " + text(seconds) + " is outside 0 to under 60";
+        if (!wrong.empty()) {
+            changes.push_back(wrong + "; the best time of entry " + std::to_string(i) + " is cleared");
+            minutes = 0;
+            seconds = 0;
+        }
+    }
+    const long long most = static_cast<long long>(kMaxStars) * static_cast<long long>(n);
+    if (d.totalStars < 0 || d.totalStars > most) {
+        changes.push_back("totalStars = " + std::to_string(d.totalStars) + " is outside 0.." + std::to_string(most) +
+                          "; taken as the sum of levelStats, " + std::to_string(sum));
+        d.totalStars = static_cast<int>(sum);
+    }
+    for (auto [name, volume] : {std::pair{"music", &d.music}, std::pair{"sfx", &d.sfx}}) {
+        float& v = *volume;
+        if (v >= 0 && v <= 1) continue;
+        const float to = std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f);
+        changes.push_back(std::string(name) + " = " + text(v) + " is outside 0..1; taken as " + text(to));
+        v = to;
+    }
+    return changes;
+}
 
 std::uint32_t PlayerDataCodec::crc32(std::span<const std::uint8_t> bytes) {
     static const std::array<std::uint32_t, 256> table = [] {

@@ -1,98 +1,76 @@
 #include "progress/SaveFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <vector>
-
+#include "platform/core/Log.h"
+#include "platform/services/FileAccess.h"
 #include "progress/PlayerDataCodec.h"
 
 namespace tl {
 
 namespace {
 
-std::string failure(const std::string& what, const std::string& path) {
-    return what + " \"" + path + "\": " + std::strerror(errno);
-}
-
-/// Closes the descriptor when the scope ends, unless it was closed by hand.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    int release() {
-        int f = fd;
-        fd = -1;
-        return f;
-    }
+/// One file as the reader finds it.
+struct Copy {
+    SaveFile::Status status = SaveFile::Status::Missing;
+    std::vector<std::uint8_t> bytes;  // when Loaded: exactly what is on the disk
+    PlayerData data;
+    std::string error;
 };
 
-bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
+Copy inspect(const std::string& path, const std::string& what) {
+    Copy c;
+    FileAccess::ReadResult file = FileAccess::readRegular(path, PlayerDataCodec::kMaxSize);
+    if (file.status == FileAccess::ReadStatus::Missing) return c;
+    c.status = SaveFile::Status::Unreadable;
+    if (file.status == FileAccess::ReadStatus::Refused) {
+        c.error = what + " is unreadable: " + file.error;
+        return c;
     }
-    return true;
+    std::string why;
+    auto decoded = PlayerDataCodec::decode(file.bytes, why);
+    if (!decoded) {
+        c.error = what + " \"" + path + "\" is unreadable: " + why;
+        return c;
+    }
+    c.status = SaveFile::Status::Loaded;
+    c.data = std::move(*decoded);
+    c.bytes = std::move(file.bytes);
+    return c;
 }
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+/// Moves a file that does not check out of the way, so that nothing replaces it; logs where it went.
+bool setAside(const std::string& path, const std::string& why, std::string& error) {
+    std::string cannot;
+    const std::string moved = FileAccess::moveAside(path, "unreadable", cannot);
+    if (moved.empty()) {
+        error = why + "; it is kept and not replaced, as it cannot be set aside: " + cannot;
+        return false;
+    }
+    logWarning(why + "; set aside as \"" + moved + "\"");
+    return true;
 }
 
 }  // namespace
 
+std::string SaveFile::pendingPath() const { return FileAccess::pendingPath(path_); }
+
 SaveFile::ReadResult SaveFile::read() const {
     ReadResult r;
-    Fd f{::open(path_.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (f.fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return r;  // no file: Missing
-        r.status = Status::Unreadable;
-        r.error = failure("cannot open the save file", path_);
-        return r;
-    }
-    r.status = Status::Unreadable;
-    struct stat st{};
-    if (::fstat(f.fd, &st) != 0) {
-        r.error = failure("cannot inspect the save file", path_);
-        return r;
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    if (!S_ISREG(st.st_mode) || size > PlayerDataCodec::kMaxSize) {
-        r.error = "the save file \"" + path_ + "\" is " +
-                  (S_ISREG(st.st_mode) ? std::to_string(size) + " bytes, more than a save record can take"
-                                       : std::string("not a regular file"));
-        return r;
-    }
-    std::vector<std::uint8_t> bytes(size);
-    std::size_t got = 0;
-    while (got < size) {
-        ssize_t n = ::read(f.fd, bytes.data() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            r.error = failure("cannot read the save file", path_);
-            return r;
+    if (path_.empty()) return r;
+    Copy file = inspect(path_, "the save file");
+    if (file.status != Status::Loaded) {
+        r.error = std::move(file.error);
+        Copy backup = inspect(backupPath(), "the backup");
+        r.backupError = std::move(backup.error);
+        if (backup.status == Status::Loaded) {
+            r.fromBackup = true;
+            file = std::move(backup);
         }
-        if (n == 0) break;  // it shrank while we read; the checks below refuse the short copy
-        got += static_cast<std::size_t>(n);
     }
-    bytes.resize(got);
-    std::string why;
-    auto decoded = PlayerDataCodec::decode(bytes, why);
-    if (!decoded) {
-        r.error = "the save file \"" + path_ + "\" is unreadable: " + why;
-        return r;
+    r.status = file.status;
+    if (r.status == Status::Loaded) {
+        r.data = std::move(file.data);
+        r.repairs = PlayerDataCodec::bringIntoRange(r.data);
     }
-    r.status = Status::Loaded;
-    r.data = std::move(*decoded);
     return r;
 }
 
@@ -102,39 +80,21 @@ bool SaveFile::write(const PlayerData& d, std::string& error, bool durable) cons
         error = "the save record for \"" + path_ + "\" is " + std::to_string(bytes.size()) + " bytes, more than a save file may hold";
         return false;
     }
-    const std::string pending = pendingPath();
-    Fd f{::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (f.fd < 0) {
-        error = failure("cannot create", pending);
+    // What is there now: a good save becomes the backup; anything else is set aside, never replaced.
+    const Copy old = inspect(path_, "the save file");
+    if (old.status == Status::Unreadable && !setAside(path_, old.error, error)) return false;
+    if (old.status == Status::Loaded) {
+        const Copy backup = inspect(backupPath(), "the backup");
+        if (backup.status == Status::Unreadable && !setAside(backupPath(), backup.error, error)) return false;
+    }
+    if (!FileAccess::replace(path_, bytes, durable, error)) return false;
+    std::string why;
+    if (old.status == Status::Loaded && !FileAccess::replace(backupPath(), old.bytes, durable, why))
+        logWarning("saved, but the previous save was not kept as the backup: " + why);
+    // The renames live in the directory: flush it too, or a power cut may undo them.
+    if (durable && !FileAccess::syncDirectoryOf(path_, error)) {
+        error = "saved, but " + error;
         return false;
-    }
-    // The new bytes must be on the disk before the rename makes them the save file.
-    bool ok = writeAll(f.fd, bytes.data(), bytes.size());
-    if (!ok) error = failure("cannot write", pending);
-    if (ok && durable && ::fsync(f.fd) != 0) {
-        ok = false;
-        error = failure("cannot flush", pending);
-    }
-    if (::close(f.release()) != 0 && ok) {
-        ok = false;
-        error = failure("cannot close", pending);
-    }
-    if (ok && ::rename(pending.c_str(), path_.c_str()) != 0) {
-        ok = false;
-        error = failure("cannot replace", path_);
-    }
-    if (!ok) {
-        ::unlink(pending.c_str());
-        return false;
-    }
-    // The rename itself lives in the directory: flush it too, or a power cut may undo it.
-    if (durable) {
-        const std::string dir = directoryOf(path_);
-        Fd df{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-        if (df.fd < 0 || ::fsync(df.fd) != 0) {
-            error = failure("saved, but cannot flush the directory", dir);
-            return false;
-        }
     }
     return true;
 }

@@ -3,11 +3,9 @@
 // and the HUD's texts are drawn over it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <sstream>
 
+#include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
@@ -31,14 +29,13 @@ protected:
         o.scene = "Level01";
         o.seed = 5;
         o.seedGiven = true;
-        o.dataDir = dir_.string();
+        o.dataDir = dir_.path;
         game_ = std::make_unique<Game>(o);
         ASSERT_TRUE(game_->ok());
     }
     void TearDown() override {
         game_.reset();
         AppPaths::setOverride("");
-        std::filesystem::remove_all(dir_);
     }
     /// Runs the script, then draws the frame.
     Image shotAfter(const std::string& lines) {
@@ -53,8 +50,7 @@ protected:
         return brightness(shot.at(static_cast<int>(s.x), static_cast<int>(s.y)));
     }
 
-    const std::filesystem::path dir_ =
-        std::filesystem::temp_directory_path() / ("tomblight-screenshot-" + std::to_string(getpid()));
+    const test::TempDir dir_{"screenshot"};
     std::unique_ptr<test::Xvfb> server_;
     std::unique_ptr<Game> game_;
 };

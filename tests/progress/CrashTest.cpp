@@ -14,13 +14,16 @@ namespace {
 
 constexpr std::size_t kLevels = 14;
 
-/// The progress of save number g: every field follows from g, so a mix of two saves shows.
+/// The progress of save number g, each value in its range: every field follows from g (the best
+/// times' minutes are g), so a mix of two saves shows.
 void setProgress(DataManager& dm, int g) {
-    dm.totalStars = g;
+    dm.totalStars = 0;
     dm.music = static_cast<float>(g % 97) / 97.0f;
     dm.sfx = static_cast<float>(g % 89) / 89.0f;
-    for (std::size_t i = 0; i < dm.levels.size(); ++i)
+    for (std::size_t i = 0; i < dm.levels.size(); ++i) {
         *dm.levels[i] = ScriptableLevels{(g + static_cast<int>(i)) % 4, g, static_cast<float>((g * 7 + static_cast<int>(i)) % 60)};
+        dm.totalStars += dm.levels[i]->levelStats;
+    }
 }
 
 /// Saves progress g, g + 1, ... forever, writing one byte to the pipe after each finished save.
@@ -53,6 +56,7 @@ TEST_F(KilledSave, LeavesTheOldOrTheNewProgress) {
     std::mt19937 random(20240607);
     int generation = 0;  // the newest progress known to be whole on disk
     for (int round = 0; round < 200; ++round) {
+        ASSERT_LT(generation + 1000, PlayerDataCodec::kMaxMinutes) << "the generations outgrew the minutes they are kept in";
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
@@ -76,7 +80,7 @@ TEST_F(KilledSave, LeavesTheOldOrTheNewProgress) {
 
         SaveFile::ReadResult file = SaveFile(savePath()).read();
         ASSERT_EQ(file.status, SaveFile::Status::Loaded) << "round " << round << ": " << file.error;
-        const int g = file.data.totalStars;
+        const int g = file.data.minTimer[0];
         ASSERT_GE(g, generation + finished) << "round " << round << ": a finished save was lost";
         setProgress(dm, g);
         dm.Save();  // the progress g as a save makes it, to compare whole records

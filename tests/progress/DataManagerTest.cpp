@@ -248,7 +248,7 @@ TEST_F(DataManagerTest, KeysSaveAndLoadInThatOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.size());
         std::filesystem::remove(savePath());
-        DataManager& dm = makeGameData(1);
+        DataManager& dm = makeGameData(3);
         world.step(1.0f / 60);  // the first frame applies the volumes
         events.clear();
         dm.totalStars = 7;

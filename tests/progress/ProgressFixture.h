@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AppPaths.h"
@@ -21,19 +22,6 @@
 #include "progress/ProgressTypes.h"
 
 namespace tl::test {
-
-/// A fresh directory under /tmp, removed with its contents at the end.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char name[] = "/tmp/tl-progress-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-};
 
 /// Collects log lines while it lives.
 struct LogCapture {
@@ -68,13 +56,13 @@ inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>&
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-/// A record of n entries with distinct values.
+/// A record of n entries with distinct values, each in its range; the total is the sum of the stars.
 inline PlayerData sampleRecord(std::size_t n, int seed = 1) {
     PlayerData d;
-    d.totalStars = seed * 3;
     for (std::size_t i = 0; i < n; ++i) {
         const int v = seed + static_cast<int>(i);
         d.levelStats.push_back(v % 4);
+        d.totalStars += v % 4;
         d.minTimer.push_back(v);
         d.secTimer.push_back(static_cast<float>(v % 60));
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <limits>
 
 #include "LargestAllocation.h"
 #include "progress/ProgressFixture.h"
@@ -145,7 +146,7 @@ TEST_F(DamagedSaveFile, AbsurdSizesAllocateNoMoreThanTheFileHolds) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(std::filesystem::file_size(savePath()), std::uintmax_t{1} << 31);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("more than a save record can take"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("2147483648 bytes, more than the 1048576"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(DamagedSaveFile, ADirectoryInThePlaceOfTheFileIsUnreadableNotMissing) {
@@ -156,6 +157,68 @@ TEST_F(DamagedSaveFile, ADirectoryInThePlaceOfTheFileIsUnreadableNotMissing) {
     EXPECT_EQ(dm->totalStars, 4);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(DamagedSaveFile, ValuesOutOfRangeAreBroughtIntoRangeAndSaidSo) {
+    struct Case {
+        const char* name;
+        void (*damage)(PlayerData&);
+        void (*taken)(PlayerData&);  // what the loaded record holds instead
+        const char* logged;          // nullptr: nothing is logged
+    };
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"music not a number", [](PlayerData& d) { d.music = nan; }, [](PlayerData& d) { d.music = 1; }, "music = nan is outside 0..1; taken as 1"},
+        {"negative sfx", [](PlayerData& d) { d.sfx = -0.5f; }, [](PlayerData& d) { d.sfx = 0; }, "sfx = -0.5 is outside 0..1; taken as 0"},
+        {"music past full", [](PlayerData& d) { d.music = 4; }, [](PlayerData& d) { d.music = 1; }, "music = 4"},
+        {"negative stars", [](PlayerData& d) { d.levelStats[1] = -2; }, [](PlayerData& d) { d.levelStats[1] = 0; },
+         "levelStats[1] = -2 is outside 0..3; taken as 0"},
+        {"two billion stars", [](PlayerData& d) { d.levelStats[0] = 2'000'000'000; }, [](PlayerData& d) { d.levelStats[0] = 3; },
+         "levelStats[0] = 2000000000"},
+        {"negative minutes", [](PlayerData& d) { d.minTimer[2] = -1; }, [](PlayerData& d) { d.minTimer[2] = 0, d.secTimer[2] = 0; },
+         "minTimer[2] = -1 is outside 0..10079; the best time of entry 2 is cleared"},
+        {"a week of minutes", [](PlayerData& d) { d.minTimer[0] = 10080; }, [](PlayerData& d) { d.minTimer[0] = 0, d.secTimer[0] = 0; },
+         "minTimer[0] = 10080"},
+        {"a whole minute of seconds", [](PlayerData& d) { d.secTimer[1] = 60; }, [](PlayerData& d) { d.minTimer[1] = 0, d.secTimer[1] = 0; },
+         "secTimer[1] = 60 is outside 0 to under 60"},
+        {"seconds not a number", [](PlayerData& d) { d.secTimer[1] = nan; }, [](PlayerData& d) { d.minTimer[1] = 0, d.secTimer[1] = 0; },
+         "secTimer[1] = nan"},
+        {"negative total", [](PlayerData& d) { d.totalStars = -1; }, [](PlayerData& d) { d.totalStars = 6; },
+         "totalStars = -1 is outside 0..9; taken as the sum of levelStats, 6"},
+        {"more stars in all than there are", [](PlayerData& d) { d.totalStars = 10; }, [](PlayerData& d) { d.totalStars = 6; },
+         "totalStars = 10"},
+        {"every edge of every range",
+         [](PlayerData& d) { d = PlayerData{9, {0, 3, 3}, {10079, 0, 0}, {59.5f, 0, -0.0f}, 0, 1}; }, [](PlayerData&) {}, nullptr},
+    };
+    const PlayerData base = sampleRecord(3, 1);  // stars 1, 2, 3, total 6
+    ASSERT_EQ(base.totalStars, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData stored = base, expected = base;
+        c.damage(stored);
+        c.damage(expected);
+        c.taken(expected);
+        writeRecord(stored);
+        LogCapture log;
+        dm->Load();
+        EXPECT_EQ(dm->playerData, expected);
+        PlayerData live = levelsOf(*dm);  // the first three levels, and the game data's own fields
+        live.levelStats.resize(3);
+        live.minTimer.resize(3);
+        live.secTimer.resize(3);
+        live.totalStars = dm->totalStars;
+        live.music = dm->music;
+        live.sfx = dm->sfx;
+        EXPECT_EQ(live, expected);
+        EXPECT_EQ(mixer["Music"], DataManager::toDecibels(expected.music));
+        if (!c.logged) {
+            EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+            continue;
+        }
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(savePath()), std::string::npos) << log.lines[0];
+    }
 }
 
 TEST(SaveFile, WriteReplacesTheWholeFileAndLeavesNothingBeside) {
