@@ -17,6 +17,7 @@
 #include "dialogue/DialogueManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/Escorpitron.h"
+#include "level/PalancaTutorial.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
@@ -163,6 +164,19 @@ void dumpSettings(World& w, json& state) {
     auto* manager = w.findObjectOfType<DialogueManager>();
     state["dialogue"] = manager ? json{{"active", manager->dialogueActive}, {"sentence", manager->shownSentence()}}
                                 : json(nullptr);
+    if (manager) {
+        json arrows = json::array();
+        for (const auto& a : manager->arrows)
+            if (a && a->activeInHierarchy()) arrows.push_back(a->name());
+        state["dialogue"]["arrows"] = arrows;  // the tutorial arrows on show, by name
+    }
+    // The tutorial's hint panel: which hint it shows, if any.
+    auto shown = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+    state["hint"] = nullptr;
+    if (auto* hint = w.findObjectOfType<PalancaTutorial>()) {
+        if (shown(hint->sarcofagoPanel)) state["hint"] = "sarcophagus";
+        if (shown(hint->palancaPanel)) state["hint"] = "lever";
+    }
 }
 
 }  // namespace

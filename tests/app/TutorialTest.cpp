@@ -70,11 +70,21 @@ TEST_P(Tutorial, IsPlayedThroughWithEveryDialogueInOrderAndEndsWithTheWinPanel) 
     EXPECT_EQ(s["scene"]["number"], 2);
     EXPECT_EQ(s["language"], lang);
     ASSERT_TRUE(s["dialogue"]["active"].get<bool>());
+    EXPECT_EQ(s["dialogue"]["arrows"], json::array());
+    for (int i = 0; i < 3; ++i) {
+        seen.push_back(state()["dialogue"]["sentence"].get<std::string>());
+        run("key Return\nframes 1\n");
+    }
+    EXPECT_EQ(state()["dialogue"]["arrows"], json({"WayOut", "Passage"})) << "the first dialogue's last sentence shows the way";
     readOn();
+    EXPECT_EQ(state()["dialogue"]["arrows"], json::array()) << "and its end hides the arrows";
 
     // Walk through the passage and face the sarcophagus from below; a tap opens it.
     ASSERT_TRUE(walk(cx(11), cy(8)));
     ASSERT_TRUE(walk(cx(17), cy(6)));
+    s = state();
+    EXPECT_EQ(s["dialogue"]["arrows"], json({"Sarcophagus"})) << "an arrow points at the sarcophagus";
+    EXPECT_EQ(s["hint"], "sarcophagus");
     run("axis 0 1\nframes 1\naxis 0 0\ntap 17.5 9\n");
     for (int i = 0; i < 40 && state()["player"]["treasures"] == -1; ++i) run("wait 0.1\n");
     s = state();
@@ -107,9 +117,13 @@ TEST_P(Tutorial, IsPlayedThroughWithEveryDialogueInOrderAndEndsWithTheWinPanel) 
 
     // The lever under the wall opens the door; the stairs beyond win the tutorial.
     ASSERT_TRUE(walk(cx(32), cy(3) - 0.75));
-    EXPECT_FALSE(state()["door"]["open"].get<bool>());
+    s = state();
+    EXPECT_FALSE(s["door"]["open"].get<bool>());
+    EXPECT_EQ(s["hint"], "lever");
     run("tap 32.5 10.5\nwait 1\n");
-    EXPECT_TRUE(state()["door"]["open"].get<bool>());
+    s = state();
+    EXPECT_TRUE(s["door"]["open"].get<bool>());
+    EXPECT_TRUE(s["hint"].is_null()) << "the pull dismisses the lever's hint";
     ASSERT_TRUE(walk(cx(33), cy(7)));
     ASSERT_TRUE(walk(cx(40), cy(7)));
     walk(cx(41), cy(9));
