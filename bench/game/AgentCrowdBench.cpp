@@ -16,13 +16,13 @@
 #include <chrono>
 #include <random>
 
+#include "app/CollisionLayerSetup.h"
 #include "nav/BenchWorld.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/CircleCollider.h"
-#include "platform/physics/CollisionLayers.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -205,6 +205,9 @@ void AgentCrowd(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0)), bodies = static_cast<int>(state.range(1));
     const BenchWorld bw = BenchWorld::load();
     const std::vector<Vec2> points = patrolPoints(bw.grid);
+    DataErrors layerErrors;  // the game's own layers: "agent" passes "agent", "default" meets itself
+    app::installCollisionLayers(TOMBLIGHT_SOURCE_DIR "/assets", layerErrors);
+    if (!layerErrors.empty()) state.SkipWithError(layerErrors.front().text().c_str());
     for (auto _ : state) {
         World world;
         NavigationSystem& nav = world.system<NavigationSystem>();  // before physics: agents move first
