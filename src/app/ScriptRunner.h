@@ -9,6 +9,8 @@
 //   click PATH                         clicks a button, by scene path or object name
 //   teleport X Y                       moves the player there (a test aid)
 //   list COMPONENT | dump | quit       print objects with that component / the game state; stop
+// dump's "cloud": {"signedIn", "provider" ("webdav", "local folder"; null with none), "lastText"
+// (the last cloud text stored or fetched, or null)}.
 // '#' starts a comment. A bad line is an error naming its number.
 #include <iosfwd>
 #include <string>
