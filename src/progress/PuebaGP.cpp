@@ -42,8 +42,10 @@ void PuebaGP::Initialize() {
     if (gameObject().destroying()) return;
     if (!platform) {
         platform = &world().system<GamesServices>();
-        platform->initialize(GamesConfiguration{true});
-        platform->setDebugLog(debugLog);
+        if (!platform->initialized()) {
+            platform->initialize(GamesConfiguration{true});
+            platform->setDebugLog(debugLog);
+        }
     }
     if (auto* splash = gameObject().getComponent<DevScreen>()) splash->startSequence("CountDown");
     if (signingIn_ || platform->signedIn()) return;  // one sign-in per run
