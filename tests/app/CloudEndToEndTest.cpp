@@ -88,9 +88,8 @@ protected:
 };
 
 TEST_F(CloudEndToEnd, AWinOnOneDeviceComesBackInTheFirstMenuOfAnother) {
-    TempDir phone("cloud-phone"), tablet("cloud-tablet");
+    TempDir phone("cloud-phone");
     configure(phone, server->url());
-    configure(tablet, server->url());
 
     startOn(phone, "Level01");
     ASSERT_TRUE(waitFor([](const json& s) { return s["cloud"]["signedIn"].get<bool>(); })) << "a level started directly signs in too";
@@ -101,17 +100,25 @@ TEST_F(CloudEndToEnd, AWinOnOneDeviceComesBackInTheFirstMenuOfAnother) {
     EXPECT_EQ(onServer(), text);
     EXPECT_EQ(text.rfind("3|1|1|0|3|", 0), 0u) << "three stars in all, full volumes, Level01's three: " << text;
 
-    startOn(tablet, "");
-    run("wait 10.9\n");
-    EXPECT_EQ(state()["scene"]["name"], "Splash");
-    run("wait 0.2\n");
-    EXPECT_EQ(state()["scene"]["name"], "Menu");
-    ASSERT_TRUE(waitFor([](const json& s) { return s["progress"]["levels"][kLevel01]["stars"] == 3; }))
-        << "the menu's first load found no save file and fetched the saved game";
-    json back = state();
-    EXPECT_EQ(back["progress"]["totalStars"], 3);
-    EXPECT_EQ(back["cloud"]["lastText"], text);
-    EXPECT_FALSE(std::filesystem::exists(tablet.file("playerInfo.gd"))) << "the next save writes the file";
+    // A new machine: through the splash, or with the menu started directly.
+    for (const std::string scene : {"", "Menu"}) {
+        SCOPED_TRACE(scene.empty() ? "the splash" : "the menu started directly");
+        TempDir tablet("cloud-tablet");
+        configure(tablet, server->url());
+        startOn(tablet, scene);
+        if (scene.empty()) {
+            run("wait 10.9\n");
+            EXPECT_EQ(state()["scene"]["name"], "Splash");
+            run("wait 0.2\n");
+        }
+        EXPECT_EQ(state()["scene"]["name"], "Menu");
+        ASSERT_TRUE(waitFor([](const json& s) { return s["progress"]["levels"][kLevel01]["stars"] == 3; }))
+            << "the menu's first load found no save file and fetched the saved game";
+        json back = state();
+        EXPECT_EQ(back["progress"]["totalStars"], 3);
+        EXPECT_EQ(back["cloud"]["lastText"], text);
+        EXPECT_FALSE(std::filesystem::exists(tablet.file("playerInfo.gd"))) << "the next save writes the file";
+    }
 }
 
 TEST_F(CloudEndToEnd, WithTheServerDownTheSplashStillOpensTheMenuAndNothingIsLost) {
