@@ -11,6 +11,7 @@
 #include <chrono>
 #include <sstream>
 
+#include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "nav/RawNav.h"
@@ -43,7 +44,8 @@ std::unique_ptr<tl::app::Game> startLevel03() {
     o.scene = "Level03";
     o.seed = 3;
     o.seedGiven = true;
-    o.dataDir = "/tmp/tomblight-bench";
+    static const tl::test::TempDir dataDir("bench-level03");
+    o.dataDir = dataDir.path;
     auto game = std::make_unique<tl::app::Game>(o);
     if (!game->ok()) return nullptr;
     tl::app::ScriptRunner runner(*game);

@@ -12,6 +12,8 @@
 #include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 #include "platform/services/AppPaths.h"
 
 namespace tl::app {
@@ -101,6 +103,10 @@ TEST_F(Level01, TakingAllThreeTreasuresAndWalkingOutWinsThreeStarsAndABestTime) 
     EXPECT_EQ(record["stars"], 3);
     EXPECT_GT(record["minutes"].get<int>() * 60 + record["seconds"].get<int>(), 0) << "a best time";
     ASSERT_TRUE(std::filesystem::exists(savePath()));
+    run("wait 1\n");
+    const GameObject* camera = game->world().find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->getComponent<AudioSource>()->isPlaying()) << "the ambience stays paused after the win";
 
     // A new game reads it back.
     start();
