@@ -2,7 +2,6 @@
 // device reaches the server, and a first run on another device, its data folder empty but for
 // the player's settings, gets that progress back in the menu's first load. With the server
 // down the splash still opens the menu, one line says why, and the progress on the device stays.
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -28,7 +27,6 @@ protected:
 
     void SetUp() override {
         REQUIRE_RCLONE();
-        for (const char* v : {"TOMBLIGHT_CLOUD_URL", "TOMBLIGHT_CLOUD_USER", "TOMBLIGHT_CLOUD_PASSWORD"}) ::unsetenv(v);
         server = std::make_unique<WebDavServer>();
         ASSERT_TRUE(server->running());
     }
