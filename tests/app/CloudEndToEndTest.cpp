@@ -1,6 +1,6 @@
-// The cloud copy of the progress, end to end on a real WebDAV server (rclone): a win on one
-// device reaches the server, and a first run on another device, its data folder empty but for
-// the player's settings, gets that progress back in the menu's first load. With the server
+// The cloud copy of the progress, end to end on a real WebDAV server (rclone) and in a synced
+// folder: a win on one device is stored there, and a first run on another device, its data
+// folder empty but for the player's settings, gets that progress back in the menu's first load. With the server
 // down the splash still opens the menu, one line says why, and the progress on the device stays.
 #include <sys/stat.h>
 
@@ -37,13 +37,15 @@ protected:
     }
 
     /// A device's data folder holding nothing but the player's cloud settings, as the README
-    /// tells them to write it: the password file readable by its owner only.
-    static void configure(const TempDir& device, const std::string& url) {
+    /// tells them to write them: the file readable by its owner only.
+    static void configure(const TempDir& device, const json& settings) {
         std::filesystem::create_directories(device.file("config"));
         const std::string file = device.file("config/cloud.json");
-        json settings = {{"url", url}, {"user", WebDavServer::kUser}, {"password", WebDavServer::kPassword}};
         std::ofstream(file) << settings.dump(2);
         ::chmod(file.c_str(), 0600);
+    }
+    json onTheServer() const {
+        return {{"url", server->url()}, {"user", WebDavServer::kUser}, {"password", WebDavServer::kPassword}};
     }
     /// Starts the game on device at scene ("" for the splash).
     void startOn(const TempDir& device, const std::string& scene) {
@@ -70,10 +72,11 @@ protected:
         }
         return true;
     }
-    std::string onServer() const {
-        std::ifstream in(server->root() + "/Tomblight/SaveGame", std::ios::binary);
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    std::string onServer() const { return readFile(server->root() + "/Tomblight/SaveGame"); }
     /// Level01 won with all three treasures.
     void winLevel01() {
         run("wait 0.5\n");
@@ -86,46 +89,60 @@ protected:
 };
 
 TEST_F(CloudEndToEnd, AWinOnOneDeviceComesBackInTheFirstMenuOfAnother) {
-    TempDir phone("cloud-phone");
-    configure(phone, server->url());
+    const TempDir synced("cloud-synced");  // a folder the player's sync tool keeps on both machines
+    struct Place {
+        const char* provider;
+        json settings;
+        std::string copy;  // the saved game's file
+    };
+    const std::vector<Place> places = {
+        {"webdav", onTheServer(), server->root() + "/Tomblight/SaveGame"},
+        {"local folder", {{"localFolder", synced.path}}, synced.file("SaveGame")},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.provider);
+        TempDir phone("cloud-phone");
+        configure(phone, place.settings);
+        startOn(phone, "Level01");
+        ASSERT_TRUE(waitFor([](const json& s) { return s["cloud"]["signedIn"].get<bool>(); }))
+            << "a level started directly signs in too";
+        EXPECT_EQ(state()["cloud"]["provider"], place.provider);
+        winLevel01();
+        ASSERT_TRUE(waitFor([](const json& s) { return !s["cloud"]["lastText"].is_null(); }))
+            << "the win's save stores the cloud copy";
+        const std::string text = state()["cloud"]["lastText"];
+        EXPECT_EQ(readFile(place.copy), text);
+        EXPECT_EQ(text.rfind("3|1|1|0|3|", 0), 0u) << "three stars in all, full volumes, Level01's three: " << text;
 
-    startOn(phone, "Level01");
-    ASSERT_TRUE(waitFor([](const json& s) { return s["cloud"]["signedIn"].get<bool>(); })) << "a level started directly signs in too";
-    EXPECT_EQ(state()["cloud"]["provider"], "webdav");
-    winLevel01();
-    ASSERT_TRUE(waitFor([](const json& s) { return !s["cloud"]["lastText"].is_null(); })) << "the win's save stores the cloud copy";
-    const std::string text = state()["cloud"]["lastText"];
-    EXPECT_EQ(onServer(), text);
-    EXPECT_EQ(text.rfind("3|1|1|0|3|", 0), 0u) << "three stars in all, full volumes, Level01's three: " << text;
-
-    // A new machine: through the splash, or with the menu started directly.
-    for (const std::string scene : {"", "Menu"}) {
-        SCOPED_TRACE(scene.empty() ? "the splash" : "the menu started directly");
-        TempDir tablet("cloud-tablet");
-        configure(tablet, server->url());
-        startOn(tablet, scene);
-        if (scene.empty()) {
-            run("wait 10.9\n");
-            EXPECT_EQ(state()["scene"]["name"], "Splash");
-            run("wait 0.2\n");
+        // A new machine: through the splash, or with the menu started directly.
+        for (const std::string scene : {"", "Menu"}) {
+            SCOPED_TRACE(scene.empty() ? "the splash" : "the menu started directly");
+            TempDir tablet("cloud-tablet");
+            configure(tablet, place.settings);
+            startOn(tablet, scene);
+            if (scene.empty()) {
+                run("wait 10.9\n");
+                EXPECT_EQ(state()["scene"]["name"], "Splash");
+                run("wait 0.2\n");
+            }
+            EXPECT_EQ(state()["scene"]["name"], "Menu");
+            ASSERT_TRUE(waitFor([](const json& s) { return s["progress"]["levels"][kLevel01]["stars"] == 3; }))
+                << "the menu's first load found no save file and fetched the saved game";
+            json back = state();
+            EXPECT_EQ(back["progress"]["totalStars"], 3);
+            EXPECT_EQ(back["cloud"]["lastText"], text);
+            EXPECT_FALSE(std::filesystem::exists(tablet.file("playerInfo.gd"))) << "the next save writes the file";
         }
-        EXPECT_EQ(state()["scene"]["name"], "Menu");
-        ASSERT_TRUE(waitFor([](const json& s) { return s["progress"]["levels"][kLevel01]["stars"] == 3; }))
-            << "the menu's first load found no save file and fetched the saved game";
-        json back = state();
-        EXPECT_EQ(back["progress"]["totalStars"], 3);
-        EXPECT_EQ(back["cloud"]["lastText"], text);
-        EXPECT_FALSE(std::filesystem::exists(tablet.file("playerInfo.gd"))) << "the next save writes the file";
     }
 }
 
 TEST_F(CloudEndToEnd, WithTheServerDownTheSplashStillOpensTheMenuAndNothingIsLost) {
     TempDir phone("cloud-phone");
-    configure(phone, server->url());
+    configure(phone, onTheServer());
     startOn(phone, "Level01");
     winLevel01();  // the save file holds Level01's three stars
     ASSERT_TRUE(waitFor([](const json& s) { return !s["cloud"]["lastText"].is_null(); }));
-    const std::string onTheServer = onServer();
+    const std::string stored = onServer();
     server->stop();
 
     std::vector<std::string> lines;
@@ -145,7 +162,7 @@ TEST_F(CloudEndToEnd, WithTheServerDownTheSplashStillOpensTheMenuAndNothingIsLos
     ASSERT_EQ(lines.size(), 1u) << "one line: " << (lines.empty() ? "" : lines[0]);
     EXPECT_EQ(lines[0].find(WebDavServer::kPassword), std::string::npos);
     EXPECT_EQ(lines[0].find(WebDavServer::kUser), std::string::npos);
-    EXPECT_EQ(onServer(), onTheServer) << "the server folder is as the win left it";
+    EXPECT_EQ(onServer(), stored) << "the server folder is as the win left it";
 }
 
 }  // namespace
