@@ -154,7 +154,9 @@ void Level03Frame(benchmark::State& state) {
     RawPhysics raw(w);
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
     auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
-    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, 2.4f, 0.9f);
+    // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
+    const float mummySpeed = w.findWithTag("Mummy")->getComponent<tl::NavAgent>()->speed;
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, mummySpeed, 0.9f);
     tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f);
 
     std::vector<double> engine, bare, roaming, roamingBare;

@@ -90,6 +90,7 @@ TEST_F(Level01, TakingAllThreeTreasuresAndWalkingOutWinsThreeStarsAndABestTime) 
     }
     json mid = state();
     EXPECT_FALSE(mid["mummy"].is_null()) << "the first treasure set the mummy loose";
+    EXPECT_TRUE(mid["robot"].is_null() && mid["door"].is_null()) << "Level01 has neither robot nor door";
     EXPECT_FLOAT_EQ(mid["mummy"]["speed"].get<float>(), 1.9f + 1.0f) << "two later treasures, 0.5 faster each";
 
     // The exit stands at the foot of the entry hall.
