@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/CollisionLayerSetup.h"
 #include "app/GameModules.h"
 #include "platform/anim/AnimLoader.h"
 #include "platform/anim/AnimTypes.h"
@@ -123,6 +124,9 @@ void installAssetLoaders(World& world, const std::string& assetsDir) {
     GameConfig::setAssetsDir(assetsDir);
     auto& loaders = AssetLoaders::instance();
     loaders.setRoot(assetsDir);
+    DataErrors layerErrors;
+    installCollisionLayers(assetsDir, layerErrors);
+    for (const DataError& e : layerErrors) logError(e.text());
     world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
     loaders.add("sound", [&loaders](const std::string& path) {
