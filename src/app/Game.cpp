@@ -101,7 +101,11 @@ bool Game::startScene() {
         logError("--scene: \"" + options_.scene + "\" is not in the build list");
         return false;
     }
-    return world_->loadSceneNow(*first);
+    if (first->number == 0) return world_->loadSceneNow(*first);
+    startGameData(*world_);  // the splash would have made it
+    if (!world_->loadSceneNow(*first)) return false;
+    startLanguageLate(*world_);  // before the scene's first frame, where its labels take the language
+    return true;
 }
 
 void Game::frame(float seconds) {
