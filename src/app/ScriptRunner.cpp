@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldBounds.h"
@@ -251,6 +252,17 @@ std::string ScriptRunner::dump() {
     return state.dump();
 }
 
+std::string ScriptRunner::map() {
+    const NavGrid& g = game_.world().system<NavigationSystem>().grid();
+    json rows = json::array();
+    for (int y = g.height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < g.width; ++x) row += g.isWalkable(x, y) ? '.' : '#';
+        rows.push_back(row);
+    }
+    return json{{"map", {{"origin", {g.origin.x, g.origin.y}}, {"cellSize", g.cellSize}, {"rows", rows}}}}.dump();
+}
+
 bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::string& error, bool& quit) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::string cmd;
@@ -329,6 +341,9 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         std::string text = list(type, error);
         if (!error.empty()) return false;
         out << text << '\n';
+    } else if (cmd == "map") {
+        if (!rest(in).empty()) return error = "map takes nothing after it", false;
+        out << map() << '\n';
     } else if (cmd == "dump") {
         if (!rest(in).empty()) return error = "dump takes nothing after it", false;
         out << dump() << '\n';

@@ -15,6 +15,9 @@
 //                                      SECONDS it stops after that long, still walking
 //   face X Y                           turns the player toward X Y by a nudge of the stick
 //   teleport X Y                       moves the player there (a test aid)
+//   map                                the level's floor ('.') and walls ('#') as its map view
+//                                      shows them, top row first, with the origin of the bottom
+//                                      row and the cell size; no rows in a scene without a map
 //   list COMPONENT | dump | quit       print objects with that component / the game state; stop
 //                                      (dump: the player, the panels, the mummy, the robot and
 //                                      the door, null when the level has none, and the progress)
@@ -48,6 +51,8 @@ public:
     std::string dump();
     /// The objects carrying a component type, as `list` prints it; empty if the type is unknown.
     std::string list(const std::string& component, std::string& error);
+    /// The level's floor and walls, as `map` prints it.
+    std::string map();
 
     /// The path `list` prints: the names from the root joined by '/', a name that siblings before
     /// it share with their index among them ("Sarcophagus", "Sarcophagus[2]"). It names one object.
