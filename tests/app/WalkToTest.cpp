@@ -136,5 +136,17 @@ TEST_F(WalkTo, ReportsWhatBlocksTheWalkAsAFailedLine) {
               std::string::npos) << err;
 }
 
+TEST_F(WalkTo, MapShowsTheFloorAndWallsAsTheMapViewDoesTopRowFirst) {
+    const json map = json::parse(runner->map())["map"];
+    const auto& rows = map["rows"];
+    ASSERT_EQ(rows.size(), 32u);
+    for (const auto& row : rows) ASSERT_EQ(row.get<std::string>().size(), 48u);
+    EXPECT_EQ(rows[0], std::string(48, '#')) << "the top wall";
+    EXPECT_EQ(map["origin"], json::array({0.0, 0.0}));
+    // Level01's start (24, 6.5) is floor; the wall faces of the top row of rooms are walls.
+    EXPECT_EQ(rows[31 - 6].get<std::string>()[24], '.');
+    EXPECT_EQ(rows[1].get<std::string>().substr(2, 11), std::string(11, '#'));
+}
+
 }  // namespace
 }  // namespace tl::app
