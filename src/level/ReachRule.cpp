@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/DoorRot.h"
 #include "level/DoorsController.h"
 #include "level/Entrance.h"
 #include "level/Lever.h"
@@ -87,12 +88,27 @@ void addSolid(const Template& t, Vec2 p, std::vector<NavObstacle>& out) {
         if (auto a = colliderArea(*t.root, p)) out.push_back(boxObstacle(*a));
 }
 
+// A door and the lever that opens it: the lever must be reached with the door shut.
+struct Door {
+    const GameObject* spot;
+    Area area;
+    Goal lever;
+};
+
 struct Level {
     const GameObject* player = nullptr;
     float radius = kDefaultRadius;
     std::vector<Goal> goals;
     std::vector<NavObstacle> solids;
+    std::vector<Door> doors;
 };
+
+// The door a door spot takes, as the door level places it: horizontal wins, neither is none.
+const Template* doorAt(const DoorsController& doors, const GameObject& spot) {
+    const auto* rot = spot.getComponent<DoorRot>();
+    if (!rot) return nullptr;
+    return rot->horizontal ? &doors.hDoor : rot->vertical ? &doors.vDoor : nullptr;
+}
 
 Level gather(const RuleInput& in) {
     Level level;
@@ -110,11 +126,18 @@ Level gather(const RuleInput& in) {
                     addSolid(chamber->sarcophagus, p, level.solids);
                 }
             if (const auto* doors = o.getComponent<DoorsController>(); doors && doors->doorLevel)
-                for (const Ref<GameObject>& spot : doors->leverPos) {
+                for (std::size_t i = 0; i < doors->leverPos.size(); ++i) {
+                    const Ref<GameObject>& spot = doors->leverPos[i];
                     if (!spot) continue;  // the door rule reports it
                     const Vec2 p = spot->position().xy();
-                    level.goals.push_back({spot.get(), "lever spot", pointArea(p), Lever::kTapDistance});
+                    const Goal lever{spot.get(), "lever spot", pointArea(p), Lever::kTapDistance};
+                    level.goals.push_back(lever);
                     addSolid(doors->lever, p, level.solids);
+                    const GameObject* doorSpot = i < doors->doorPos.size() ? doors->doorPos[i].get() : nullptr;
+                    const Template* door = doorSpot ? doorAt(*doors, *doorSpot) : nullptr;
+                    if (door && door->root)
+                        if (auto a = colliderArea(*door->root, doorSpot->position().xy()))
+                            level.doors.push_back({doorSpot, *a, lever});
                 }
             const Vec2 p = o.position().xy();
             if (o.getComponent<Lever>()) level.goals.push_back({&o, "lever", pointArea(p), Lever::kTapDistance});
@@ -138,46 +161,80 @@ NavGrid gridOf(const TileLayout& layout) {
     return grid;
 }
 
+// Builds the mesh and reports each goal the player cannot reach from the start; `because` says
+// what stands shut while it is checked. False when no mesh could be built.
+class Reach {
+public:
+    Reach(const RuleInput& in, const Level& level) : level_(level), grid_(gridOf(*in.layout)) {
+        nav_.setObstacleSource({[this] { return revision_; }, [this] {
+                                    std::vector<NavObstacle> all = level_.solids;
+                                    all.insert(all.end(), extra_.begin(), extra_.end());
+                                    return all;
+                                }});
+        settings_.agentRadius = level.radius;
+    }
+    /// Builds the mesh with these solids besides the level's; false with why when it cannot.
+    bool build(std::vector<NavObstacle> extra, std::string& why) {
+        extra_ = std::move(extra);
+        ++revision_;
+        if (!nav_.build(grid_, settings_)) return why = nav_.lastError(), false;
+        return true;
+    }
+    std::optional<Vec3> nearest(Vec2 p) { return nav_.nearestPoint(Vec3(p)); }
+    /// What keeps the player at from from g, or nothing.
+    std::optional<std::string> problem(Vec3 from, const Goal& g) {
+        const Vec2 start = level_.player->position().xy();
+        const Vec2 target = g.area.centre();
+        const std::optional<Vec3> at = nav_.nearestPoint(Vec3(target));
+        const NavPath path = nav_.findPath(from, at.value_or(from));
+        const std::string what = "the " + g.what + " at " + point(target);
+        if (!at || path.points.empty() || !path.complete)
+            return what + " cannot be reached from the player's start " + point(start) +
+                   ": no path on the navigation mesh leads to the walkable point nearest it " +
+                   (at ? point(at->xy()) : std::string("(none)"));
+        const float gap = g.area.distance(path.points.back().xy());
+        if (gap > g.reach)
+            return what + " is out of the player's reach: the nearest the player can stand is " +
+                   point(path.points.back().xy()) + ", " + number(gap) + " away; expected at most " + number(g.reach);
+        return std::nullopt;
+    }
+
+private:
+    World scratch_;
+    NavigationSystem& nav_ = scratch_.system<NavigationSystem>();
+    const Level& level_;
+    NavGrid grid_;
+    NavBuildSettings settings_;
+    std::vector<NavObstacle> extra_;
+    std::uint64_t revision_ = 1;
+};
+
 void checkReach(const RuleInput& in, RuleReport& report) {
     if (in.isTemplate || !in.layout || in.layout->nav.width == 0) return;
-    Level level = gather(in);
+    const Level level = gather(in);
     if (!level.player || level.goals.empty()) return;
-
-    World scratch;
-    auto& nav = scratch.system<NavigationSystem>();
-    nav.setObstacleSource({[] { return std::uint64_t(1); }, [&level] { return level.solids; }});
-    NavBuildSettings settings;
-    settings.agentRadius = level.radius;
-    if (!nav.build(gridOf(*in.layout), settings)) {
-        report.error(nullptr, "layout", "no navigation mesh can be built to check what the player reaches: " + nav.lastError());
+    Reach reach(in, level);
+    std::string why;
+    if (!reach.build({}, why)) {
+        report.error(nullptr, "layout", "no navigation mesh can be built to check what the player reaches: " + why);
         return;
     }
     const Vec2 start = level.player->position().xy();
-    const std::optional<Vec3> from = nav.nearestPoint(Vec3(start));
+    const std::optional<Vec3> from = reach.nearest(start);
     if (!from || (from->xy() - start).length() > kOffStart) {
         report.error(level.player, "transform.position",
                      "the player starts at " + point(start) + ", off the navigation mesh (in a wall or outside the "
                      "walkable cells); expected a start on the floor");
         return;
     }
-    for (const Goal& g : level.goals) {
-        const Vec2 target = g.area.centre();
-        const std::optional<Vec3> nearest = nav.nearestPoint(Vec3(target));
-        const NavPath path = nav.findPath(*from, nearest.value_or(*from));
-        const std::string at = "the " + g.what + " at " + point(target);
-        if (!nearest || path.points.empty() || !path.complete) {
-            report.error(g.object, "transform.position",
-                         at + " cannot be reached from the player's start " + point(start) +
-                             ": no path on the navigation mesh leads to the walkable point nearest it " +
-                             (nearest ? point(nearest->xy()) : std::string("(none)")));
-            continue;
-        }
-        const float gap = g.area.distance(path.points.back().xy());
-        if (gap > g.reach)
-            report.error(g.object, "transform.position",
-                         at + " is out of the player's reach: the nearest the player can stand is " +
-                             point(path.points.back().xy()) + ", " + number(gap) + " away; expected at most " +
-                             number(g.reach));
+    for (const Goal& g : level.goals)
+        if (auto p = reach.problem(*from, g)) report.error(g.object, "transform.position", *p);
+    // A lever opens its door from outside: it must be reached with that door shut.
+    for (const Door& d : level.doors) {
+        if (!reach.build({boxObstacle(d.area)}, why)) continue;  // a door no mesh can be built round
+        if (auto p = reach.problem(*from, d.lever))
+            report.error(d.lever.object, "transform.position",
+                         "with the door at \"" + d.spot->path() + "\" shut, " + *p);
     }
 }
 

@@ -1,11 +1,13 @@
 // The reach rule: from the player's start, every sarcophagus position, lever, torch support and
-// the exit can be got to on the navigation mesh. Shown on Level01 and Level03 with one thing moved
-// where the player cannot get.
+// the exit can be got to on the navigation mesh, and each lever with its door shut. Shown on
+// Level01 and Level03 with one thing moved where the player cannot get.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 #include "app/GameSetup.h"
@@ -32,12 +34,14 @@ protected:
         app::installAssetLoaders(world, TOMBLIGHT_SOURCE_DIR "/assets");
         registerReachRule();
     }
-    /// A shipped scene with one piece of its text replaced, checked alone.
-    DataErrors checkEdited(const std::string& scene, const std::string& from, const std::string& to) {
+    /// A shipped scene with pieces of its text replaced, checked alone.
+    DataErrors checkEdited(const std::string& scene, const std::vector<std::pair<std::string, std::string>>& edits) {
         std::string text = read(TOMBLIGHT_SOURCE_DIR "/assets/scenes/" + scene);
-        const std::size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
+        for (const auto& [from, to] : edits) {
+            const std::size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
         const std::string path = dir.file(scene);
         std::ofstream(path) << text;
         return checkFiles({path}).errors;
@@ -50,24 +54,27 @@ protected:
 TEST_F(ReachRule, NamesTheSceneObjectAndFieldOfWhatThePlayerCannotGetTo) {
     struct Case {
         const char* scene;
-        const char* from;
-        const char* to;
+        std::vector<std::pair<std::string, std::string>> edits;
         const char* path;
         const char* says;
     } cases[] = {
         // A sarcophagus position walled into a pocket of its own in the bottom wall.
-        {"level01.json", "\"&&#%#######&%##%#&..,..E::,", "\"&&#%#S#####&%##%#&..,..E::,", "Positions/Position13",
+        {"level01.json", {{"\"&&#%#######&%##%#&..,..E::,", "\"&&#%#S#####&%##%#&..,..E::,"}}, "Positions/Position13",
          "the sarcophagus position at (5.50, 2.00) is out of the player's reach"},
         // The exit moved into the wall beside the exit hall.
-        {"level01.json", "\"position\": [\n     23.5,\n     2.5,", "\"position\": [\n     40.5,\n     2.5,", "Exit",
+        {"level01.json", {{"\"position\": [\n     23.5,\n     2.5,", "\"position\": [\n     40.5,\n     2.5,"}}, "Exit",
          "expected at most 0.35"},
         // Level03's far west room, with lever spots, sealed off: its way out is walled up.
-        {"level03.json", "\"#%#%#&#%.,###S", "\"#%#%#&#%#####S", "",
+        {"level03.json", {{"\"#%#%#&#%.,###S", "\"#%#%#&#%#####S"}}, "",
          "cannot be reached from the player's start"},
+        // The way out of that room narrowed to a door spot, and the door of that room's own lever
+        // put there: shut, it keeps the player from the lever that would open it.
+        {"level03.json", {{"\"###&#%&&,:#%&x", "\"###&#%&&D#&%&x"}, {"\"DoorSpots/DoorH3\"", "\"DoorSpots/DoorH1\""}},
+         "LeverSpots/Lever1", "with the door at \"DoorSpots/DoorH1\" shut, the lever spot at (4.50, 27.50) cannot be reached"},
     };
     for (const Case& c : cases) {
-        const DataErrors errors = checkEdited(c.scene, c.from, c.to);
-        ASSERT_FALSE(errors.empty()) << c.scene << ": " << c.to;
+        const DataErrors errors = checkEdited(c.scene, c.edits);
+        ASSERT_FALSE(errors.empty()) << c.scene << ": " << c.edits[0].second;
         bool found = false;
         for (const DataError& e : errors) {
             EXPECT_EQ(e.file, dir.file(c.scene));
