@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/services/AppPaths.h"
+#include "player/PlayerMovement.h"
 
 namespace tl::app {
 namespace {
@@ -94,6 +95,15 @@ TEST_F(WalkTo, WalksAroundTheWallsToThePointAtAPlayersPace) {
     const json still = player();
     ASSERT_EQ(run("frames 30\n"), 0);
     EXPECT_EQ(player()["x"], still["x"]) << "the stick is let go after the walk";
+}
+
+TEST_F(WalkTo, SteersTheKeyboardAxesOfAPlayerWhoWalksByKeyboard) {
+    game->world().findWithTag("Player")->getComponent<PlayerMovement>()->joystick = false;
+    ASSERT_EQ(run("walk-to 29 8\nface 24 8\n"), 0) << err;
+    const json r = json::parse(out.substr(0, out.find('\n')))["walkTo"];
+    EXPECT_EQ(r["status"], "arrived");
+    EXPECT_NEAR(player()["x"].get<double>(), 29, 0.1) << out;
+    EXPECT_LT(turn(player()["angle"].get<double>(), 180), 0.5);
 }
 
 TEST_F(WalkTo, FaceTurnsThePlayerWithoutWalkingIt) {
