@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/CollisionLayerSetup.h"
 #include "app/GameModules.h"
 #include "platform/anim/AnimLoader.h"
 #include "platform/anim/AnimTypes.h"
@@ -12,6 +13,7 @@
 #include "platform/data/AssetLoaders.h"
 #include "platform/data/BuildList.h"
 #include "platform/data/LayoutConsumers.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/data/TileLayout.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavTypes.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/Slider.h"
 #include "progress/LevelRecords.h"
 #include "progress/ProgressPorts.h"
+#include "progress/PuebaGP.h"
 
 namespace tl::app {
 
@@ -121,6 +124,9 @@ void installAssetLoaders(World& world, const std::string& assetsDir) {
     GameConfig::setAssetsDir(assetsDir);
     auto& loaders = AssetLoaders::instance();
     loaders.setRoot(assetsDir);
+    DataErrors layerErrors;
+    installCollisionLayers(assetsDir, layerErrors);
+    for (const DataError& e : layerErrors) logError(e.text());
     world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
     loaders.add("sound", [&loaders](const std::string& path) {
@@ -185,6 +191,17 @@ bool setUpWorld(World& world, const std::string& assetsDir) {
     }
     useBuildList(world, std::move(entries));
     return true;
+}
+
+void startGameData(World& world) {
+    DataErrors errors;
+    GameObject* data = loadTemplate(world, "GameData", errors);
+    if (!data) {
+        for (const auto& e : errors) logError(e.text());
+        return;
+    }
+    GameObject& copy = world.instantiate(*data, data->position(), data->rotation());
+    if (auto* cloud = copy.getComponent<PuebaGP>()) cloud->Initialize();
 }
 
 }  // namespace tl::app
