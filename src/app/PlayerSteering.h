@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/Math.h"
 
@@ -15,8 +16,9 @@ class World;
 
 namespace tl::app {
 
-/// Where one walk ended. Arrived and Ended (the level is over: won, or the player is out of
-/// play) are successes; the others say why the walk could not go on.
+/// Where one walk ended. Arrived, Walking (its time ran out) and Ended (the player left play
+/// alive: the level was won) are successes; Blocked says why the walk could not go on, the
+/// player's death among the reasons.
 enum class WalkEnd { Arrived, Walking, Ended, Blocked };
 
 struct WalkResult {
@@ -40,8 +42,7 @@ public:
     static constexpr float kNudge = 0.05f;
 
     /// step runs one frame of the game; it is called once per frame the walk takes.
-    template <class Step>
-    PlayerSteering(World& world, Step step) : world_(world), step_(std::move(step)) {}
+    PlayerSteering(World& world, std::function<void()> step) : world_(world), step_(std::move(step)) {}
 
     /// Walks to the mesh point nearest target, at most limit game seconds (kLongestWalk without
     /// one; a walk stopped by its limit ends Walking). The stick is let go at the end.
@@ -53,8 +54,6 @@ public:
 private:
     /// Holds the stick at v (zero lets go) from the next frame on.
     void setStick(Vec2 v);
-    /// Why the player cannot walk now; empty when it can. ended is set when the level is over.
-    std::string cannotWalk(bool& ended);
 
     World& world_;
     std::function<void()> step_;
