@@ -19,9 +19,8 @@ int check(const tl::app::Options& o) {
     tl::World world;
     tl::app::registerAllTypes();
     tl::app::createSystems(world);
-    tl::app::installAssetLoaders(world, tl::app::Game::findAssets());
     tl::registerReachRule();  // builds a mesh per level: the check's, not every scene load's
-    return tl::runCheck(o.checkFiles, stdout);
+    return tl::runCheck(o.checkFiles, stdout, tl::app::installAssetLoaders(world, tl::app::Game::findAssets()));
 }
 
 int screenshot(tl::app::Options o) {
