@@ -161,8 +161,8 @@ NavGrid gridOf(const TileLayout& layout) {
     return grid;
 }
 
-// Builds the mesh and reports each goal the player cannot reach from the start; `because` says
-// what stands shut while it is checked. False when no mesh could be built.
+// A level's navigation mesh in a scratch world of its own, built with the level's solids and any
+// more it is given (a shut door), and what keeps the player from a goal on it.
 class Reach {
 public:
     Reach(const RuleInput& in, const Level& level) : level_(level), grid_(gridOf(*in.layout)) {
