@@ -2,6 +2,8 @@
 // the validator naming a collider's unknown layer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "TempDir.h"
@@ -84,6 +86,23 @@ TEST_F(GameLayers, TheValidatorNamesAnUnknownLayerWithItsFileObjectAndField) {
     EXPECT_EQ(errors[0].message,
               "\"agnet\" is no collision layer; expected one of \"default\", \"player\", \"agent\" (physics/layers.json)");
     EXPECT_EQ(errors[1].field, "CircleCollider.collisionMask[1]");
+}
+
+TEST_F(GameLayers, TheValidatorCountsABrokenLayersFile) {
+    World world;
+    app::registerAllTypes();
+    app::createSystems(world);
+    TempDir assets("layers-assets");
+    std::filesystem::create_directories(assets.path + "/physics");
+    std::ofstream(assets.file("physics/layers.json")) << R"({"layers": "default"})";
+    const std::string scene = assets.file("empty.json");
+    std::ofstream(scene) << R"({ "objects": [] })";
+    DataErrors setup = app::installAssetLoaders(world, assets.path);
+    ASSERT_EQ(setup.size(), 1u);
+    EXPECT_EQ(setup[0].file, assets.file("physics/layers.json"));
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(runCheck({scene}, out, setup), 1) << "a clean scene, but the table it is read with is broken";
+    std::fclose(out);
 }
 
 }  // namespace
