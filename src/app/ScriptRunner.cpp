@@ -260,6 +260,9 @@ std::string ScriptRunner::dump() {
         state["player"]["canPlaceTorch"] = canvas->canPlaceTorch;
         state["panels"] = {{"win", canvas->winPanel && canvas->winPanel->activeInHierarchy()},
                            {"lose", canvas->losePanel && canvas->losePanel->activeInHierarchy()}};
+        int stars = 0;  // the win panel's stars on show
+        for (const auto& star : canvas->treasuresCollectedImg) stars += star && star->activeInHierarchy() ? 1 : 0;
+        state["panels"]["stars"] = stars;
     } else {
         state["player"] = nullptr;
         state["panels"] = {{"win", false}, {"lose", false}};

@@ -130,6 +130,8 @@ TEST_P(Tutorial, IsPlayedThroughWithEveryDialogueInOrderAndEndsWithTheWinPanel) 
     for (int i = 0; i < 20 && !state()["panels"]["win"].get<bool>(); ++i) run("frames 5\n");
     s = state();
     EXPECT_TRUE(s["panels"]["win"].get<bool>());
+    run("wait 2.5\n");
+    EXPECT_EQ(state()["panels"]["stars"], 0) << "the tutorial reveals no star";
     EXPECT_EQ(s["player"]["health"], 3) << "the flash kept the mummy off";
     EXPECT_EQ(s["progress"]["levels"][0]["stars"], 1) << "the tutorial is scene 2, record 0";
 
