@@ -68,6 +68,10 @@ private:
     };
     Hit hitAt(Vec2 ui) const;
     void route(const PointerEvent& e);
+    /// Lays out again if anything the layout reads changed.
+    void refresh();
+    /// A button's input action was pressed this frame.
+    bool actionPending() const;
     void runActions();
     void draw(Graphics& g);
     float screenHeight() const;
