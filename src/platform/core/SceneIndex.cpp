@@ -21,7 +21,7 @@ void swapOut(std::vector<T*>& list, std::size_t& slot, std::size_t T::*slotOf) {
 }
 }  // namespace
 
-std::size_t SceneIndex::newViewId() {
+std::size_t newTypeSlot() {
     static std::atomic<std::size_t> next{0};
     return next++;
 }

@@ -17,6 +17,14 @@ namespace tl {
 class Component;
 class GameObject;
 
+/// A small number per C++ type, the same in every world: a slot in per-type tables.
+std::size_t newTypeSlot();
+template <class T>
+std::size_t typeSlot() {
+    static const std::size_t slot = newTypeSlot();
+    return slot;
+}
+
 class SceneIndex {
 public:
     using IsA = bool (*)(const Component&);
@@ -29,7 +37,7 @@ public:
     /// Moves an indexed object to another tag.
     void retag(GameObject& o, const std::string& oldTag);
 
-    /// Calls fn for every member of the type a view stands for (the types isA accepts).
+    /// Calls fn for every member of the type a view (a typeSlot) stands for: the types isA accepts.
     /// fn must not make members join or leave.
     template <class F>
     void each(std::size_t view, IsA isA, F&& fn) {
@@ -39,13 +47,6 @@ public:
     /// The objects with this tag; empty when there are none.
     const std::vector<GameObject*>& tagged(std::string_view tag) const;
 
-    /// A number per C++ type, the same in every world.
-    static std::size_t newViewId();
-    template <class T>
-    static std::size_t viewId() {
-        static const std::size_t id = newViewId();
-        return id;
-    }
 
 private:
     static constexpr signed char kUnknown = -1;

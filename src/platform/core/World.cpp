@@ -15,6 +15,7 @@ World::~World() {
     for (auto& r : roots_) all.emplace_back(r.get());
     destroyNow(all);
     templates_.clear();
+    systemSlots_.clear();
     systems_.clear();
 }
 
@@ -130,7 +131,7 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, float 
     std::function<GameObject&(const GameObject&, GameObject*)> clone = [&](const GameObject& src,
                                                                          GameObject* into) -> GameObject& {
         GameObject& dst = createObject(src.name_, into);
-        dst.tag_ = src.tag_;
+        dst.setTag(src.tag_);
         dst.layer_ = src.layer_;
         dst.activeSelf_ = src.activeSelf_;
         dst.local_ = src.local_;

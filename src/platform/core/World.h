@@ -107,17 +107,24 @@ public:
     /// The engine system of type T, created on first use.
     template <class T>
     T& system() {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        if (T* t = findSystem<T>()) return *t;
         auto made = std::make_unique<T>(*this);
         T& ref = *made;
         systems_.push_back(std::move(made));
         return ref;
     }
+    /// The system of type T, or nullptr; found once, then remembered (systems live as long as
+    /// the world), since components ask for theirs every frame.
     template <class T>
     T* findSystem() const {
+        const std::size_t slot = typeSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T*>(systemSlots_[slot]);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+                systemSlots_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -153,7 +160,7 @@ private:
     template <class T, class F>
     void eachOfType(F&& fn) const {
         static_assert(std::is_base_of_v<Component, T>, "look-ups by type find components");
-        index_.each(SceneIndex::viewId<T>(), &isA<T>, [&](Component* c) { fn(static_cast<T*>(c)); });
+        index_.each(typeSlot<T>(), &isA<T>, [&](Component* c) { fn(static_cast<T*>(c)); });
     }
     /// In the look-ups: active, not being destroyed, under a parent that is in them.
     bool belongs(const GameObject& o) const {
@@ -233,6 +240,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<System>> systems_;
+    mutable std::vector<System*> systemSlots_;  // by typeSlot of the type asked for
     std::vector<Component*> updating_;     // live components; nullptr marks a removed slot
     std::vector<LateStep> lateUpdating_;
     std::vector<Component*> starting_;     // live components not yet started
