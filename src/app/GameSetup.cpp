@@ -12,6 +12,7 @@
 #include "platform/data/AssetLoaders.h"
 #include "platform/data/BuildList.h"
 #include "platform/data/LayoutConsumers.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/data/TileLayout.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavTypes.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LightOccluder.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SpriteSheet.h"
 #include "platform/render/TileMapRenderer.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Slider.h"
 #include "progress/LevelRecords.h"
 #include "progress/ProgressPorts.h"
+#include "progress/PuebaGP.h"
 
 namespace tl::app {
 
@@ -96,6 +99,12 @@ void buildTiles(World& world, const TileLayout* layout) {
     map.columns = g.width;
     map.cells = g.cells;
     map.cellSize = {g.cellSize, g.cellSize};
+    // The walls stop the light as they stop the player: one occluder per merged wall box.
+    for (const WallBox& wall : layout->walls) {
+        auto& occluder = o.addComponent<LightOccluder>();
+        occluder.offset = wall.centre() - g.origin;
+        occluder.size = wall.size;
+    }
 }
 
 }  // namespace
@@ -178,6 +187,17 @@ bool setUpWorld(World& world, const std::string& assetsDir) {
     }
     useBuildList(world, std::move(entries));
     return true;
+}
+
+void startGameData(World& world) {
+    DataErrors errors;
+    GameObject* data = loadTemplate(world, "GameData", errors);
+    if (!data) {
+        for (const auto& e : errors) logError(e.text());
+        return;
+    }
+    GameObject& copy = world.instantiate(*data, data->position(), data->rotation());
+    if (auto* cloud = copy.getComponent<PuebaGP>()) cloud->Initialize();
 }
 
 }  // namespace tl::app

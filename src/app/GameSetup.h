@@ -25,5 +25,9 @@ void createSystems(World& world);
 std::optional<Vec2> worldPointOf(World& world, Vec2 screen);
 /// Everything above, then the build list; returns false (after logging why) if it cannot be read.
 bool setUpWorld(World& world, const std::string& assetsDir);
+/// For a game that starts at a scene other than the splash: the splash's game data (the
+/// template GameData, kept alive across scene loads) with the sign-in started, as the splash
+/// would have made it. Logs why when the template cannot be read.
+void startGameData(World& world);
 
 }  // namespace tl::app

@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "player/PlayerCanvas.h"
 #include "progress/DataManager.h"
+#include "progress/PuebaGP.h"
 
 namespace tl::app {
 
@@ -239,14 +240,23 @@ std::string ScriptRunner::dump() {
 
     json levels = json::array();
     int total = 0;
-    if (GameObject* d = w.findWithTag("DataManager"))
+    PuebaGP* cloud = nullptr;
+    if (GameObject* d = w.findWithTag("DataManager")) {
         if (auto* data = d->getComponent<DataManager>()) {
             total = data->totalStars;
             for (auto& l : data->levels)
                 levels.push_back(l ? json{{"stars", l->levelStats}, {"minutes", l->minTimer}, {"seconds", l->secTimer}}
                                    : json(nullptr));
         }
+        cloud = d->getComponent<PuebaGP>();
+    }
     state["progress"] = {{"totalStars", total}, {"levels", levels}};
+
+    const GamesServices* client = cloud ? cloud->platform : nullptr;
+    const std::string provider = client ? client->provider() : "";
+    state["cloud"] = {{"signedIn", client && client->signedIn()},
+                      {"provider", provider.empty() ? json(nullptr) : json(provider)},
+                      {"lastText", cloud && cloud->lastText() ? json(*cloud->lastText()) : json(nullptr)}};
     return state.dump();
 }
 
