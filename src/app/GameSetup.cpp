@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/CollisionLayerSetup.h"
 #include "app/GameModules.h"
 #include "platform/anim/AnimLoader.h"
 #include "platform/anim/AnimTypes.h"
@@ -119,10 +120,12 @@ void registerAllTypes() {
     registerGameTypes();
 }
 
-void installAssetLoaders(World& world, const std::string& assetsDir) {
+DataErrors installAssetLoaders(World& world, const std::string& assetsDir) {
     GameConfig::setAssetsDir(assetsDir);
     auto& loaders = AssetLoaders::instance();
     loaders.setRoot(assetsDir);
+    DataErrors layerErrors;
+    installCollisionLayers(assetsDir, layerErrors);
     world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
     loaders.add("sound", [&loaders](const std::string& path) {
@@ -140,6 +143,7 @@ void installAssetLoaders(World& world, const std::string& assetsDir) {
     });
     LayoutConsumers::instance().add("navigation", buildNavigation);
     LayoutConsumers::instance().add("tiles", buildTiles);
+    return layerErrors;
 }
 
 void createSystems(World& world) {
@@ -178,7 +182,7 @@ std::optional<Vec2> worldPointOf(World& world, Vec2 screen) {
 bool setUpWorld(World& world, const std::string& assetsDir) {
     registerAllTypes();
     createSystems(world);
-    installAssetLoaders(world, assetsDir);
+    for (const DataError& e : installAssetLoaders(world, assetsDir)) logError(e.text());
     DataErrors errors;
     auto entries = loadBuildList("scenes/build.json", errors);
     if (!errors.empty()) {
