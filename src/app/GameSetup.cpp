@@ -124,6 +124,7 @@ void installAssetLoaders(World& world, const std::string& assetsDir) {
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
     const std::string cache = AppPaths::cacheDir();
     soundRenderer().setCacheFolder(cache.empty() ? cache : cache + "sounds/");
+    world.system<NavigationSystem>().setCacheFolder(cache.empty() ? cache : cache + "navmesh/");
     loaders.add("sound", [&loaders](const std::string& path) {
         SoundLoad s = soundRenderer().load(loaders.file(path).string());
         return AssetResult{s.clip, s.error};

@@ -1,10 +1,8 @@
 #pragma once
-// Rendered sounds kept on disk so that a second start renders nothing: one file a sound, named
-// after the key of its description (a hash of its text and the synthesizer's version), holding
-// its samples and a checksum of them. A file is written beside its place under a name of its
-// own and renamed there, so a reader sees it whole or not at all, also with two games writing
-// at once. A file that is damaged, truncated, of another version or of another length reads as
-// missing, and the sound is rendered anew. Any thread; the folder is made by the constructor.
+// Rendered sounds kept on disk so that a second start renders nothing (see DiskCache): one file
+// a sound, keyed by its description's text, the synthesizer's version and the engine rate. A
+// file that is damaged, truncated, of another version or of another length reads as missing,
+// and the sound is rendered anew. Any thread; the folder is made by the constructor.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,16 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/Synth.h"
+#include "platform/core/DiskCache.h"
+
 namespace tl {
 
 class SoundCache {
 public:
-    /// Keeps files in folder, made if missing. An empty folder, or one that cannot be made
-    /// (see problem()), keeps nothing: every load misses and every store fails.
-    explicit SoundCache(std::string folder);
+    /// Keeps files in folder, made if missing, for the synthesizer of this version (another
+    /// version's files read as missing). An empty folder, or one that cannot be made (see
+    /// problem()), keeps nothing: every load misses and every store fails.
+    explicit SoundCache(std::string folder, std::uint32_t version = kSynthVersion);
 
     /// The key of a sound description: a hash of its text, the synthesizer's version and rate.
-    static std::uint64_t keyOf(std::string_view description);
+    std::uint64_t keyOf(std::string_view description) const;
 
     struct Read {
         /// The samples when the file was there and whole.
@@ -35,14 +37,13 @@ public:
     bool store(std::uint64_t key, const std::vector<float>& samples, std::string& error) const;
 
     /// The file for key.
-    std::string fileOf(std::uint64_t key) const;
-    const std::string& folder() const { return folder_; }
+    std::string fileOf(std::uint64_t key) const { return files_.fileOf(key); }
+    const std::string& folder() const { return files_.folder(); }
     /// Why the folder cannot be used; empty when it can.
-    const std::string& problem() const { return problem_; }
+    const std::string& problem() const { return files_.problem(); }
 
 private:
-    std::string folder_;
-    std::string problem_;
+    DiskCache files_;
 };
 
 }  // namespace tl

@@ -21,8 +21,8 @@ SoundRenderer::~SoundRenderer() {
     for (Job& job : jobs_) job.out->fulfil({});
 }
 
-void SoundRenderer::setCacheFolder(const std::string& folder) {
-    auto cache = folder.empty() ? nullptr : std::make_shared<const SoundCache>(folder);
+void SoundRenderer::setCacheFolder(const std::string& folder, std::uint32_t version) {
+    auto cache = folder.empty() ? nullptr : std::make_shared<const SoundCache>(folder, version);
     if (cache && !cache->problem().empty()) {
         logWarning(cache->problem() + "; sounds are rendered at every start");
         cache = nullptr;
@@ -46,7 +46,7 @@ SoundLoad SoundRenderer::parse(std::string_view text, const std::string& name) {
     clip->pending = std::make_shared<PendingSamples>(soundFrames(parsed.sound));
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(parsed.sound), SoundCache::keyOf(text), cache_, clip->pending});
+        jobs_.push_back({std::move(parsed.sound), cache_ ? cache_->keyOf(text) : 0, cache_, clip->pending});
     }
     queued_.notify_one();
     return {std::move(clip), {}};
@@ -59,7 +59,9 @@ void SoundRenderer::waitIdle() {
 
 SoundRenderer::Counts SoundRenderer::counts() const {
     std::lock_guard lock(mutex_);
-    return counts_;
+    Counts c = counts_;
+    c.pending = static_cast<int>(jobs_.size()) + busy_;
+    return c;
 }
 
 void SoundRenderer::reportProblems() {

@@ -13,6 +13,7 @@
 // not begun and stops the renders running; their clips read as silence.
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@
 
 #include "platform/audio/SoundLoader.h"
 #include "platform/audio/SoundScript.h"
+#include "platform/audio/Synth.h"
 
 namespace tl {
 
@@ -37,8 +39,9 @@ public:
     SoundRenderer(const SoundRenderer&) = delete;
     SoundRenderer& operator=(const SoundRenderer&) = delete;
 
-    /// Where rendered sounds are kept from now on; "" keeps none. Clips already queued keep theirs.
-    void setCacheFolder(const std::string& folder);
+    /// Where rendered sounds are kept from now on, for the synthesizer of this version; "" keeps
+    /// none. Clips already queued keep theirs.
+    void setCacheFolder(const std::string& folder, std::uint32_t version = kSynthVersion);
     /// Reads and checks the description at path; its samples follow in the background.
     SoundLoad load(const std::string& path);
     /// The same for a description held in memory; name stands for the file.
@@ -49,6 +52,7 @@ public:
     struct Counts {
         int rendered = 0;  // clips the synthesizer rendered
         int cached = 0;    // clips read from the cache
+        int pending = 0;   // clips still waiting for their samples
     };
     /// What the workers did so far.
     Counts counts() const;
