@@ -3,7 +3,8 @@
 // rendering. Cold: a fresh data folder, so every sound renders; warm: a second start on the
 // same folder, so every sound comes from the cache. The raw side is this program started again
 // as a bare SDL window that clears and presents once: the floor any windowed start stands on.
-// Needs a display (xvfb-run); sound goes to SDL's dummy device, so the device side runs too.
+// Windowed starts need a display (xvfb-run); their sound goes to SDL's dummy device, so the
+// device side runs too. Headless starts show the engine's own part, without the window system.
 //
 // Each iteration is one start; the reported time is the first frame's distance from the start.
 #include <SDL.h>
@@ -85,26 +86,31 @@ std::vector<Frame> readLog(const std::string& file) {
     return frames;
 }
 
+// The first frame is the start itself (on a cold start it builds the navigation mesh): the
+// frames while sounds render are those after it.
 struct Start {
     double firstFrameMs = 0;     // from starting the process to the end of the first frame
-    double longestWhileRendering = 0;  // the longest frame while sounds were still rendering
+    double longestWhileRendering = 0;  // the longest later frame while sounds were still rendering
     int framesWhileRendering = 0;
+    std::vector<double> whileRendering, after;  // the later frames' lengths, ms, while and after
     double soundsDoneMs = -1;    // from the start to the first frame with no sound rendering
 };
 
-std::optional<Start> startGame(const std::string& dataDir, const std::string& log, int frames) {
-    const auto started = run({TOMBLIGHT_GAME, "--scene", "Level01", "--seed", "5", "--no-vsync", "--data-dir", dataDir,
-                              "--frames", std::to_string(frames), "--frame-log", log});
+std::optional<Start> startGame(const std::string& dataDir, const std::string& log, int frames, bool headless) {
+    std::vector<std::string> args{TOMBLIGHT_GAME, "--scene", "Level01", "--seed", "5", "--no-vsync", "--data-dir", dataDir,
+                                  "--frames", std::to_string(frames), "--frame-log", log};
+    if (headless) args.emplace_back("--headless");
+    const auto started = run(args);
     if (!started) return std::nullopt;
     const std::vector<Frame> f = readLog(log);
     if (f.empty()) return std::nullopt;
     Start s;
     s.firstFrameMs = static_cast<double>(f.front().endNs - *started) / 1e6;
     for (const Frame& x : f) {
-        if (x.soundsPending == 0) {
-            if (s.soundsDoneMs < 0) s.soundsDoneMs = static_cast<double>(x.endNs - *started) / 1e6;
-            continue;
-        }
+        if (x.soundsPending == 0 && s.soundsDoneMs < 0) s.soundsDoneMs = static_cast<double>(x.endNs - *started) / 1e6;
+        if (&x == &f.front()) continue;
+        (x.soundsPending ? s.whileRendering : s.after).push_back(x.ms);
+        if (x.soundsPending == 0) continue;
         ++s.framesWhileRendering;
         s.longestWhileRendering = std::max(s.longestWhileRendering, x.ms);
     }
@@ -119,13 +125,19 @@ double median(std::vector<double> v) {
 double bareMedianMs = 0;  // set by the bare start, which runs first
 
 void report(benchmark::State& state, const std::vector<Start>& starts) {
-    std::vector<double> first, longest, during, done;
+    std::vector<double> first, longest, during, done, whileRendering, after;
     for (const Start& s : starts) {
         first.push_back(s.firstFrameMs);
         longest.push_back(s.longestWhileRendering);
         during.push_back(s.framesWhileRendering);
         done.push_back(s.soundsDoneMs);
+        whileRendering.insert(whileRendering.end(), s.whileRendering.begin(), s.whileRendering.end());
+        after.insert(after.end(), s.after.begin(), s.after.end());
     }
+    // The same frames once the sounds are there: what the frames while rendering compare with.
+    state.counters["frame_while_rendering_median_ms"] = median(whileRendering);
+    state.counters["frame_after_median_ms"] = median(after);
+    state.counters["longest_frame_after_ms"] = after.empty() ? 0 : *std::max_element(after.begin(), after.end());
     state.counters["first_frame_ms"] = median(first);
     state.counters["longest_frame_while_rendering_ms"] = *std::max_element(longest.begin(), longest.end());
     state.counters["frames_while_rendering"] = median(during);
@@ -159,12 +171,12 @@ void BareSdlStart(benchmark::State& state) {
 }
 
 // Every start renders every sound: the frames while they render are what matters here.
-void Level01ColdStart(benchmark::State& state) {
-    if (needsDisplay(state)) return;
+void Level01ColdStart(benchmark::State& state, bool headless) {
+    if (!headless && needsDisplay(state)) return;
     std::vector<Start> starts;
     for (auto _ : state) {
         tl::test::TempDir dir("bench-startup");
-        const auto s = startGame(dir.path, dir.file("frames.log"), 600);
+        const auto s = startGame(dir.path, dir.file("frames.log"), 600, headless);
         if (!s) {
             state.SkipWithError("the game did not start");
             return;
@@ -175,17 +187,20 @@ void Level01ColdStart(benchmark::State& state) {
     report(state, starts);
 }
 
-// Second starts on the folder of a first: every sound from the cache.
-void Level01WarmStart(benchmark::State& state) {
-    if (needsDisplay(state)) return;
+// Second starts on the folder of a first: every sound and the navigation mesh from the cache;
+// with soundsCold, the rendered sounds are thrown away before each start (a new version of the
+// game's music, say), so they render while the level runs.
+void Level01WarmStart(benchmark::State& state, bool headless, bool soundsCold) {
+    if (!headless && needsDisplay(state)) return;
     tl::test::TempDir dir("bench-startup");
-    if (!startGame(dir.path, dir.file("frames.log"), 600)) {
+    if (!startGame(dir.path, dir.file("frames.log"), 600, headless)) {
         state.SkipWithError("the first start failed");
         return;
     }
     std::vector<Start> starts;
     for (auto _ : state) {
-        const auto s = startGame(dir.path, dir.file("frames.log"), 60);
+        if (soundsCold) std::filesystem::remove_all(dir.file("cache/sounds"));
+        const auto s = startGame(dir.path, dir.file("frames.log"), soundsCold ? 600 : 60, headless);
         if (!s) {
             state.SkipWithError("the game did not start");
             return;
@@ -197,8 +212,14 @@ void Level01WarmStart(benchmark::State& state) {
 }
 
 BENCHMARK(BareSdlStart)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Level01ColdStart)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Level01WarmStart)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Level01ColdStart, windowed, false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Level01WarmStart, windowed, false, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Level01WarmStart, windowed_sounds_cold, false, true)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Level01ColdStart, headless, true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Level01WarmStart, headless, true, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The raw side: a window, a renderer, one clear and present, and the time it ended.
 int bareStart(const char* log) {

@@ -1,5 +1,8 @@
 #include "platform/audio/SoundRenderer.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -9,6 +12,10 @@
 #include "platform/core/Log.h"
 
 namespace tl {
+
+namespace {
+constexpr int kWorkerNice = 10;
+}  // namespace
 
 SoundRenderer::SoundRenderer(unsigned workers) {
     if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
@@ -74,6 +81,11 @@ void SoundRenderer::reportProblems() {
 }
 
 void SoundRenderer::work(std::stop_token stop) {
+#ifdef __linux__
+    // Behind the game's own threads (and the driver's) when the cores are short: a sound may come
+    // a little later, a frame must not.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNice);
+#endif
     std::unique_lock lock(mutex_);
     while (queued_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
         Job job = std::move(jobs_.front());
