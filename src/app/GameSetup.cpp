@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LightOccluder.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SpriteSheet.h"
 #include "platform/render/TileMapRenderer.h"
@@ -97,6 +98,12 @@ void buildTiles(World& world, const TileLayout* layout) {
     map.columns = g.width;
     map.cells = g.cells;
     map.cellSize = {g.cellSize, g.cellSize};
+    // The walls stop the light as they stop the player: one occluder per merged wall box.
+    for (const WallBox& wall : layout->walls) {
+        auto& occluder = o.addComponent<LightOccluder>();
+        occluder.offset = wall.centre() - g.origin;
+        occluder.size = wall.size;
+    }
 }
 
 }  // namespace
