@@ -101,6 +101,7 @@ Game::~Game() {
     // The sounds still rendering store into this game's data folder: done before the game is,
     // so that whoever clears the folder next (a test, a fresh start) finds nobody writing there.
     soundRenderer().waitIdle();
+    soundRenderer().reportProblems();
 }
 
 bool Game::startScene() {
@@ -139,6 +140,7 @@ void Game::logFrame(std::int64_t startNs) {
 void Game::step(float seconds) {
     // A recorded game counts fixed frames, as its replay will.
     world_->step(recorder_ ? kFixedFrame : seconds);
+    soundRenderer().reportProblems();  // a cache that cannot be written, said on this thread
     if (recorder_) recorder_->afterFrame(*world_);
 }
 
