@@ -117,6 +117,10 @@ std::optional<Start> startGame(const std::string& dataDir, const std::string& lo
     return s;
 }
 
+// Frames enough for every sound to render on a cold start: a windowed frame takes milliseconds,
+// a headless one microseconds.
+int framesToRenderSounds(bool headless) { return headless ? 600 : 150; }
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -176,7 +180,7 @@ void Level01ColdStart(benchmark::State& state, bool headless) {
     std::vector<Start> starts;
     for (auto _ : state) {
         tl::test::TempDir dir("bench-startup");
-        const auto s = startGame(dir.path, dir.file("frames.log"), 600, headless);
+        const auto s = startGame(dir.path, dir.file("frames.log"), framesToRenderSounds(headless), headless);
         if (!s) {
             state.SkipWithError("the game did not start");
             return;
@@ -193,14 +197,14 @@ void Level01ColdStart(benchmark::State& state, bool headless) {
 void Level01WarmStart(benchmark::State& state, bool headless, bool soundsCold) {
     if (!headless && needsDisplay(state)) return;
     tl::test::TempDir dir("bench-startup");
-    if (!startGame(dir.path, dir.file("frames.log"), 600, headless)) {
+    if (!startGame(dir.path, dir.file("frames.log"), framesToRenderSounds(headless), headless)) {
         state.SkipWithError("the first start failed");
         return;
     }
     std::vector<Start> starts;
     for (auto _ : state) {
         if (soundsCold) std::filesystem::remove_all(dir.file("cache/sounds"));
-        const auto s = startGame(dir.path, dir.file("frames.log"), soundsCold ? 600 : 60, headless);
+        const auto s = startGame(dir.path, dir.file("frames.log"), soundsCold ? framesToRenderSounds(headless) : 60, headless);
         if (!s) {
             state.SkipWithError("the game did not start");
             return;
