@@ -2,7 +2,8 @@
 // the end of Level01's first frame, and how long the frames are while sounds are still
 // rendering. Cold: a fresh data folder, so every sound renders; warm: a second start on the
 // same folder, so every sound comes from the cache. The raw side is this program started again
-// as a bare SDL window that clears and presents once: the floor any windowed start stands on.
+// as a bare SDL window that clears and presents once: the floor any windowed start stands on;
+// and for the headless starts, the game's process doing nothing (--version).
 // Windowed starts need a display (xvfb-run); their sound goes to SDL's dummy device, so the
 // device side runs too. Headless starts show the engine's own part, without the window system.
 //
@@ -126,7 +127,8 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-double bareMedianMs = 0;  // set by the bare start, which runs first
+double bareMedianMs = 0;     // set by the bare start, which runs first
+double processMedianMs = 0;  // set by the game's bare process start, which runs before the headless ones
 
 void report(benchmark::State& state, const std::vector<Start>& starts) {
     std::vector<double> first, longest, during, done, whileRendering, after;
@@ -147,6 +149,7 @@ void report(benchmark::State& state, const std::vector<Start>& starts) {
     state.counters["frames_while_rendering"] = median(during);
     state.counters["sounds_done_ms"] = median(done);
     if (bareMedianMs > 0) state.counters["ratio_to_bare"] = median(first) / bareMedianMs;
+    if (processMedianMs > 0) state.counters["ratio_to_process"] = median(first) / processMedianMs;
 }
 
 bool needsDisplay(benchmark::State& state) {
@@ -172,6 +175,23 @@ void BareSdlStart(benchmark::State& state) {
     }
     bareMedianMs = median(ms);
     state.counters["first_frame_ms"] = bareMedianMs;
+}
+
+// The headless starts' floor: the game's own process started, linked and ended, doing nothing
+// (--version); the reported time is from the start to its end.
+void GameProcessStart(benchmark::State& state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto started = run({TOMBLIGHT_GAME, "--version"});
+        if (!started) {
+            state.SkipWithError("the game did not run");
+            return;
+        }
+        ms.push_back(static_cast<double>(steadyNs() - *started) / 1e6);
+        state.SetIterationTime(ms.back() / 1e3);
+    }
+    processMedianMs = median(ms);
+    state.counters["process_ms"] = processMedianMs;
 }
 
 // Every start renders every sound: the frames while they render are what matters here.
@@ -222,6 +242,7 @@ BENCHMARK_CAPTURE(Level01WarmStart, windowed_sounds_cold, false, true)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(GameProcessStart)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Level01ColdStart, headless, true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Level01WarmStart, headless, true, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
