@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/CollisionLayerSetup.h"
 #include "app/GameModules.h"
 #include "platform/anim/AnimLoader.h"
 #include "platform/anim/AnimTypes.h"
@@ -12,6 +13,7 @@
 #include "platform/data/AssetLoaders.h"
 #include "platform/data/BuildList.h"
 #include "platform/data/LayoutConsumers.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/data/TileLayout.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavTypes.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/Slider.h"
 #include "progress/LevelRecords.h"
 #include "progress/ProgressPorts.h"
+#include "progress/PuebaGP.h"
 
 namespace tl::app {
 
@@ -123,10 +126,12 @@ void registerAllTypes() {
     registerGameTypes();
 }
 
-void installAssetLoaders(World& world, const std::string& assetsDir) {
+DataErrors installAssetLoaders(World& world, const std::string& assetsDir) {
     GameConfig::setAssetsDir(assetsDir);
     auto& loaders = AssetLoaders::instance();
     loaders.setRoot(assetsDir);
+    DataErrors layerErrors;
+    installCollisionLayers(assetsDir, layerErrors);
     world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
     const std::string cache = AppPaths::cacheDir();
@@ -147,6 +152,7 @@ void installAssetLoaders(World& world, const std::string& assetsDir) {
     });
     LayoutConsumers::instance().add("navigation", buildNavigation);
     LayoutConsumers::instance().add("tiles", buildTiles);
+    return layerErrors;
 }
 
 void createSystems(World& world) {
@@ -185,7 +191,7 @@ std::optional<Vec2> worldPointOf(World& world, Vec2 screen) {
 bool setUpWorld(World& world, const std::string& assetsDir) {
     registerAllTypes();
     createSystems(world);
-    installAssetLoaders(world, assetsDir);
+    for (const DataError& e : installAssetLoaders(world, assetsDir)) logError(e.text());
     DataErrors errors;
     auto entries = loadBuildList("scenes/build.json", errors);
     if (!errors.empty()) {
@@ -194,6 +200,17 @@ bool setUpWorld(World& world, const std::string& assetsDir) {
     }
     useBuildList(world, std::move(entries));
     return true;
+}
+
+void startGameData(World& world) {
+    DataErrors errors;
+    GameObject* data = loadTemplate(world, "GameData", errors);
+    if (!data) {
+        for (const auto& e : errors) logError(e.text());
+        return;
+    }
+    GameObject& copy = world.instantiate(*data, data->position(), data->rotation());
+    if (auto* cloud = copy.getComponent<PuebaGP>()) cloud->Initialize();
 }
 
 }  // namespace tl::app
