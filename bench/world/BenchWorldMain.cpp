@@ -1,7 +1,8 @@
 // The whole shared benchmark world through the engine, as a Godot peer builds it, and one JSON
 // line of what a run cost and did:
 //   bench_world --mode logic    headless: the player walking its loop as a body against the
-//                               walls, 40 counting triggers, 2 agents chasing on the mesh
+//                               walls, 40 counting triggers, 2 agents chasing on the mesh, as
+//                               bodies that meet the walls alone
 //   bench_world --mode render   the same in a 1280 x 720 window (vsync off), lit: ambient dark,
 //                               10 point lights, 80 sprites, the tiles, and a HUD of interface
 //                               widgets (3 icons, 4 labels rewritten every frame); with
@@ -30,6 +31,7 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/physics/CollisionLayers.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
@@ -143,9 +145,19 @@ struct Scene {
     Counts counts;
 };
 
+// The peer's layers: the player meets the walls and the triggers, the agents the walls alone.
+void defineLayers() {
+    const std::string problem = CollisionLayers::instance().define(
+        {CollisionLayers::kDefault, "walls", "player", "agents"},
+        {{"agents", "agents"}, {"agents", "player"}, {"agents", CollisionLayers::kDefault}});
+    if (!problem.empty()) throw std::runtime_error("collision layers: " + problem);
+}
+
 void buildLogic(World& w, const SharedWorld& s, Scene& out) {
-    w.system<PhysicsSystem>();
+    defineLayers();
+    // Navigation before physics: the physics step then sees where the agents walked this frame.
     NavigationSystem& nav = w.system<NavigationSystem>();
+    w.system<PhysicsSystem>();
     std::string error;
     auto grid = NavGrid::fromRows(s.rows, ".TSLA", error);
     if (!grid || !nav.build(*grid, kAgentRadius))
@@ -154,13 +166,17 @@ void buildLogic(World& w, const SharedWorld& s, Scene& out) {
     for (const WallBox& b : s.walls) {
         GameObject& o = w.createObject("Wall", &level);
         o.setPosition(b.centre());
-        o.addComponent<BoxCollider>().size = b.size;
+        auto& box = o.addComponent<BoxCollider>();
+        box.size = b.size;
+        box.collisionLayer = "walls";
     }
     out.player = &w.createObject("Player");
     out.player->setTag("Player");
     out.player->setPosition(s.loop.front());
     out.player->addComponent<Rigidbody>().freezeRotation = true;
-    out.player->addComponent<CircleCollider>().radius = kPlayerRadius;
+    auto& body = out.player->addComponent<CircleCollider>();
+    body.radius = kPlayerRadius;
+    body.collisionLayer = "player";
     out.player->addComponent<LoopWalker>().shared = &s;
     for (Vec2 c : s.triggers) {
         GameObject& o = w.createObject("Trigger", &level);
@@ -172,10 +188,14 @@ void buildLogic(World& w, const SharedWorld& s, Scene& out) {
         counter.counts = &out.counts;
         counter.player = out.player;
     }
-    // No bodies: the mesh keeps the agents off the walls, and nothing else may push them.
+    // Bodies that meet the walls alone: nothing pushes an agent off its path.
     for (Vec2 start : s.agentStarts) {
         GameObject& o = w.createObject("Agent");
         o.setPosition(start);
+        o.addComponent<Rigidbody>().freezeRotation = true;
+        auto& circle = o.addComponent<CircleCollider>();
+        circle.radius = kAgentRadius;
+        circle.collisionLayer = "agents";
         NavAgent& a = o.addComponent<NavAgent>();
         a.speed = kAgentSpeed;
         a.acceleration = 0;

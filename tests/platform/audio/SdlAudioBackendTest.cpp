@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <SDL_mixer.h>
+#include <SDL_timer.h>
 
 #include "AudioFixture.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -55,6 +56,9 @@ TEST_F(SdlAudioBackendTest, AVoiceWhoseClipIsStillRenderingStartsOnceItArrivesAs
         {"stopped", [](SdlAudioBackend& b, VoiceId v) { b.stop(v); }, true, 0, 0},
         {"given up", [](SdlAudioBackend&, VoiceId) {}, false, 0, 0},
     };
+    // SDL_mixer marks a pause with SDL's tick count, and 0 (the device's first millisecond)
+    // reads as no pause at all.
+    SDL_Delay(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto clip = std::make_shared<AudioClip>();
