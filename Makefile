@@ -1,25 +1,29 @@
-# Quick start: `make run` plays the game, `make test` runs every test.
+# `make run` plays the game, `make test` runs every test: the scripts ./play and ./test, which
+# need nothing but the shell. BUILD, JOBS and CMAKE_FLAGS reach them from here.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+export BUILD_DIR := $(BUILD)
+export JOBS CMAKE_FLAGS
 
-.PHONY: run test build deps bench check clean
+.PHONY: run test build deps bench clean
+
+run:
+	@./play
+
+test:
+	@./test
+
+build:
+	@scripts/build tomblight
 
 deps:
 	@scripts/install-deps
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	$(BUILD)/tomblight
-
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-
-bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+# Every benchmark program, wherever its module builds it.
+bench:
+	@scripts/build benchmarks
+	@while read -r b; do echo "== $$b"; "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done < $(BUILD)/benchmarks.txt
 
 clean:
 	rm -rf $(BUILD)

@@ -42,9 +42,10 @@ function(tomblight_module)
   tomblight_bench(NAME ${M_NAME} LIBS tl_${M_NAME} ${M_LIBS} ${M_TEST_LIBS})
 endfunction()
 
-# tomblight_tests(NAME <name> DIR <folder> LIBS ...): every .cpp of the folder in one test binary.
+# tomblight_tests(NAME <name> DIR <folder> LIBS ... [SOURCES ...]): every .cpp of the folder, and
+# the sources named, in one test binary.
 function(tomblight_tests)
-  cmake_parse_arguments(T "" "NAME;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR" "LIBS;SOURCES" ${ARGN})
   if(NOT TOMBLIGHT_TESTS)
     return()
   endif()
@@ -52,7 +53,8 @@ function(tomblight_tests)
   if(NOT srcs)
     return()
   endif()
-  add_executable(test_${T_NAME} ${srcs})
+  add_executable(test_${T_NAME} ${srcs} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/FreshUserData.cpp)
+  set_property(GLOBAL APPEND PROPERTY TOMBLIGHT_TEST_TARGETS test_${T_NAME})
   target_include_directories(test_${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_${T_NAME} PRIVATE TOMBLIGHT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -72,7 +74,26 @@ function(tomblight_bench)
     return()
   endif()
   add_executable(bench_${B_NAME} ${srcs})
-  target_include_directories(bench_${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+  set_property(GLOBAL APPEND PROPERTY TOMBLIGHT_BENCH_TARGETS bench_${B_NAME})
+  target_include_directories(bench_${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench
+                             ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(bench_${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
   target_compile_definitions(bench_${B_NAME} PRIVATE TOMBLIGHT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# After every module: the targets `tests` (the game and every test) and `benchmarks` (every
+# benchmark), so that playing builds the game alone; and benchmarks.txt, the benchmark programs
+# wherever their module put them, one a line.
+function(tomblight_command_targets)
+  get_property(tests GLOBAL PROPERTY TOMBLIGHT_TEST_TARGETS)
+  add_custom_target(tests)
+  add_dependencies(tests tomblight ${tests})
+  get_property(benches GLOBAL PROPERTY TOMBLIGHT_BENCH_TARGETS)
+  add_custom_target(benchmarks)
+  set(programs "")
+  foreach(bench ${benches})
+    add_dependencies(benchmarks ${bench})
+    string(APPEND programs "$<TARGET_FILE:${bench}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/benchmarks.txt CONTENT "${programs}")
 endfunction()

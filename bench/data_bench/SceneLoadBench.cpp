@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "TempDir.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetLoaders.h"
 #include "platform/data/SceneLoader.h"
@@ -98,9 +99,8 @@ std::string templateFile(const std::string& root, const std::string& components,
     return "{\"object\": {\"name\": \"" + root + "\", \"components\": {" + components + "}, \"children\": [" + children + "]}}";
 }
 
-/// Writes the level scene and its templates under a temporary assets folder; returns the folder.
-fs::path makeAssets() {
-    const fs::path root = fs::temp_directory_path() / "tomblight-bench-data";
+/// Writes the level scene and its templates under a fresh assets folder.
+void makeAssets(const fs::path& root) {
     std::ifstream in(TOMBLIGHT_SOURCE_DIR "/bench/data/world-60x40.txt");
     std::string rows, line;
     while (std::getline(in, line))
@@ -153,11 +153,11 @@ fs::path makeAssets() {
   }
 }
 )");
-    return root;
 }
 
 struct Fixture {
-    fs::path root;
+    tl::test::TempDir folder{"bench-data"};
+    fs::path root = folder.path;
     fs::path scene;
     Fixture() {
         TL_REGISTER(BoxCollider);
@@ -166,7 +166,7 @@ struct Fixture {
         TL_REGISTER(Chaser);
         TL_REGISTER(ContactCounter);
         TL_REGISTER(Label);
-        root = makeAssets();
+        makeAssets(root);
         scene = root / "scenes/world-60x40.json";
         AssetLoaders::instance().setRoot(root);
         AssetLoaders::instance().add("sprite", [](const std::string& path) -> AssetResult {

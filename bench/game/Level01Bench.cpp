@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "nav/RawNav.h"
@@ -43,7 +44,8 @@ std::unique_ptr<tl::app::Game> startLevel(bool headless) {
     o.scene = "Level01";
     o.seed = 5;
     o.seedGiven = true;
-    o.dataDir = "/tmp/tomblight-bench";
+    static const tl::test::TempDir dataDir("bench-game");
+    o.dataDir = dataDir.path;
     auto game = std::make_unique<tl::app::Game>(o);
     if (!game->ok()) return nullptr;
     // Open the first treasure's sarcophagus so the mummy is loose, then walk back to the hall.

@@ -1,5 +1,6 @@
 // Navigation on the benchmark world: one frame of two agents chasing the walking player, through
-// the engine and through bare Detour in the same run; and the mesh build, engine beside Recast.
+// the engine and through bare Detour in the same run; the mesh build, engine beside Recast; and
+// a path query to a target far off the mesh, engine beside Detour.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void NavigationFrame(benchmark::State& state) {
         std::string error;
         NavBuildSettings settings;
         settings.agentRadius = BenchWorld::kAgentRadius;
-        const auto mesh = nav::NavMeshBuilder::build(bw.grid, settings, error);
+        const auto mesh = nav::NavMeshBuilder::build(bw.grid, settings, {}, error);
         RawChasers rawChasers(mesh->detour(), mesh->polygonCount(), bw.agentStarts, BenchWorld::kAgentSpeed,
                               BenchWorld::kStoppingDistance);
 
@@ -116,8 +117,64 @@ void MeshBuild(benchmark::State& state) {
     }
 }
 
+// The mummy's path query when its target is off the mesh, farther and farther east of the world
+// (distance 0: the target stands on the mesh). The engine beside bare Detour searching the
+// target's polygon in a box the mesh's size; and, up to 1e4 units, beside Detour with the box
+// widened from the target to reach the mesh, whose cost grows with the square of the distance.
+void PathToFarTarget(benchmark::State& state) {
+    const BenchWorld bw = BenchWorld::load();
+    const float away = static_cast<float>(state.range(0));
+    const Vec2 from = bw.agentStarts[0];
+    const Vec2 to = away == 0 ? bw.player(0) : Vec2{static_cast<float>(bw.grid.width) + away, 20.5f};
+    constexpr int kQueries = 200;
+    for (auto _ : state) {
+        World world;
+        NavigationSystem& nav = world.system<NavigationSystem>();
+        if (!nav.build(bw.grid, BenchWorld::kAgentRadius)) state.SkipWithError(nav.lastError().c_str());
+        std::string error;
+        NavBuildSettings settings;
+        settings.agentRadius = BenchWorld::kAgentRadius;
+        const auto mesh = nav::NavMeshBuilder::build(bw.grid, settings, {}, error);
+        RawPathQuery raw(mesh->detour(), mesh->polygonCount());
+
+        std::vector<double> engineNs, rawNs, widenedNs, nearNs;
+        NavPath path;
+        float rawLength = 0;
+        for (int i = 0; i < kQueries; ++i) {
+            const auto t0 = Clock::now();
+            path = nav.findPath(from, to);
+            const auto t1 = Clock::now();
+            rawLength = raw.length(from, to, false);
+            const auto t2 = Clock::now();
+            engineNs.push_back(nanos(t0, t1));
+            rawNs.push_back(nanos(t1, t2));
+            const auto t3 = Clock::now();
+            benchmark::DoNotOptimize(nav.nearestPoint(to));
+            nearNs.push_back(nanos(t3, Clock::now()));
+        }
+        for (int i = 0; away <= 1e4f && i < 5; ++i) {
+            const auto t0 = Clock::now();
+            raw.length(from, to, true);
+            widenedNs.push_back(nanos(t0, Clock::now()));
+        }
+        const double engine = percentile(engineNs, 0.5), bare = percentile(rawNs, 0.5);
+        state.SetIterationTime(engine * 1e-9);
+        state.counters["engine_median_ns"] = engine;
+        state.counters["raw_median_ns"] = bare;
+        state.counters["ratio"] = engine / bare;
+        state.counters["engine_nearest_ns"] = percentile(nearNs, 0.5);
+        if (!widenedNs.empty()) state.counters["raw_widened_median_ns"] = percentile(widenedNs, 0.5);
+        // The same answer: the path ends at the mesh's east edge, as long as bare Detour's.
+        state.counters["path_end_x"] = path.points.empty() ? -1 : path.points.back().x;
+        state.counters["engine_length"] = path.length();
+        state.counters["raw_length"] = rawLength;
+    }
+}
+
 BENCHMARK(NavigationFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MeshBuild)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PathToFarTarget)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond)
+    ->Arg(0)->Arg(3)->Arg(100)->Arg(10000)->Arg(1000000);
 
 }  // namespace
 }  // namespace tl::bench

@@ -163,4 +163,51 @@ int RawChasers::reached() const {
     return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const Agent& a) { return a.reached; }));
 }
 
+RawPathQuery::RawPathQuery(const dtNavMesh& mesh, int polygons) : query_(dtAllocNavMeshQuery()) {
+    query_->init(&mesh, std::clamp(polygons + 16, 64, 65535));
+    const dtMeshTile* tile = mesh.getTile(0);
+    dtVcopy(bmin_, tile->header->bmin);
+    dtVcopy(bmax_, tile->header->bmax);
+    path_.resize(static_cast<std::size_t>(polygons));
+    corners_.resize(3 * (path_.size() + 2));
+}
+
+RawPathQuery::~RawPathQuery() { dtFreeNavMeshQuery(query_); }
+
+void RawPathQuery::nearest(Vec2 p, bool widenFromTarget, dtPolyRef& ref, float* pt) const {
+    float c[3] = {p.x, 0, p.y};
+    const float nearBy[3] = {2, 1, 2};
+    ref = 0;
+    if (c[0] >= bmin_[0] - 2 && c[0] <= bmax_[0] + 2 && c[2] >= bmin_[2] - 2 && c[2] <= bmax_[2] + 2)
+        query_->findNearestPoly(c, nearBy, &filter_, &ref, pt);
+    if (ref) return;
+    if (!widenFromTarget)
+        for (int i : {0, 2}) c[i] = std::clamp(c[i], bmin_[i], bmax_[i]);
+    float reach = 0;
+    for (int i : {0, 2}) reach = std::max({reach, std::abs(c[i] - bmin_[i]), std::abs(c[i] - bmax_[i])});
+    const float box[3] = {reach + 1, 1, reach + 1};
+    query_->findNearestPoly(c, box, &filter_, &ref, pt);
+}
+
+float RawPathQuery::length(Vec2 from, Vec2 to, bool widenFromTarget) {
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    nearest(from, false, startRef, start);
+    nearest(to, widenFromTarget, endRef, end);
+    int n = 0;
+    if (!startRef || !endRef ||
+        dtStatusFailed(query_->findPath(startRef, endRef, start, end, &filter_, path_.data(), &n, static_cast<int>(path_.size()))) ||
+        n == 0)
+        return 0;
+    if (path_[static_cast<std::size_t>(n - 1)] != endRef)
+        query_->closestPointOnPoly(path_[static_cast<std::size_t>(n - 1)], end, end, nullptr);
+    int count = 0;
+    query_->findStraightPath(start, end, path_.data(), n, corners_.data(), nullptr, nullptr, &count,
+                             static_cast<int>(corners_.size() / 3));
+    float len = 0;
+    for (int i = 1; i < count; ++i) len += dtVdist2D(&corners_[3 * static_cast<std::size_t>(i - 1)], &corners_[3 * static_cast<std::size_t>(i)]);
+    if (count > 0) end_ = {corners_[3 * static_cast<std::size_t>(count - 1)], corners_[3 * static_cast<std::size_t>(count - 1) + 2]};
+    return len;
+}
+
 }  // namespace tl::bench

@@ -56,4 +56,31 @@ private:
     float speed_, stop_;
 };
 
+/// One path query with bare Detour, as a chaser makes each frame: the polygons nearest both
+/// ends, the polygon path between them and its corners. The target's polygon is looked for near
+/// it and then, off the mesh, in a box round it that reaches the whole mesh: widened from the
+/// target itself (what the distance makes dearer), or from the target's nearest point of the
+/// mesh's bounds (a box of the mesh's size from anywhere).
+class RawPathQuery {
+public:
+    RawPathQuery(const dtNavMesh& mesh, int polygons);
+    ~RawPathQuery();
+    RawPathQuery(const RawPathQuery&) = delete;
+    RawPathQuery& operator=(const RawPathQuery&) = delete;
+    /// The path's length, 0 when none was found.
+    float length(Vec2 from, Vec2 to, bool widenFromTarget);
+    /// Where the last path ended.
+    Vec2 end() const { return end_; }
+
+private:
+    void nearest(Vec2 p, bool widenFromTarget, dtPolyRef& ref, float* pt) const;
+
+    dtNavMeshQuery* query_;
+    dtQueryFilter filter_;
+    float bmin_[3], bmax_[3];
+    std::vector<dtPolyRef> path_;
+    std::vector<float> corners_;
+    Vec2 end_;
+};
+
 }  // namespace tl::bench

@@ -21,13 +21,13 @@ std::string usage() {
            "  --scene N|NAME     start in this scene of the build list\n"
            "  --data-dir DIR     keep the save file in DIR instead of the per-user data directory\n"
            "  --lang en|es       play in English or Spanish this time, whatever the system language\n"
-           "  --frames N         stop after N frames\n"
+           "  --frames N         stop after N frames (at most " + std::to_string(kMaxFrames) + ", a day of game time)\n"
            "  --debug            start with the debug overlay on (F3 switches it)\n"
            "  --check [FILES...] validate every scene and template (or those named) and exit\n"
            "  --screenshot FILE  render the scene (after --script, if given, then 60 frames or --frames)\n"
            "                     and write FILE as PNG\n"
            "  --script FILE|-    run the commands of FILE (or standard input) headless; see README\n"
-           "  --record FILE      while playing, write your input as a script (with the seed)\n";
+           "  --record FILE      while playing in a window, write your input as a script (with the seed)\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -70,7 +70,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             long n = 0;
             if (!v) return fail("--frames needs a number");
-            if (!parseNumber(*v, n) || n < 0) return fail("--frames: \"" + *v + "\" is not a whole number from 0 up");
+            if (!parseNumber(*v, n) || n < 0 || n > kMaxFrames)
+                return fail("--frames: \"" + *v + "\" is not a whole number from 0 to " + std::to_string(kMaxFrames) +
+                            " (a day of game time)");
             o.frames = n;
         } else if (a == "--check") {
             o.check = true;
@@ -82,6 +84,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");
         }
+    }
+    // A recording writes what a player does in a window; these run without one.
+    if (!o.record.empty()) {
+        if (o.headless) return fail("--record needs a window: it cannot go with --headless");
+        if (!o.script.empty()) return fail("--record needs a window: it cannot go with --script (which runs headless)");
+        if (!o.screenshot.empty()) return fail("--record needs a game to play: it cannot go with --screenshot");
     }
     return r;
 }

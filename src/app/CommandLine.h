@@ -7,6 +7,10 @@
 
 namespace tl::app {
 
+/// The most frames a count or a time may ask for, on the command line or in a script: a day of
+/// game time at 60 frames a second. A longer run would not end in practice.
+inline constexpr long kMaxFrames = 60L * 60 * 60 * 24;
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -22,8 +26,8 @@ struct Options {
     std::string screenshot;     // render frames, write this PNG, exit
     std::string script;         // scripted runner: a file, or "-" for standard input
     std::string record;         // write the player's input as a script
-    bool vsync = true;
-    bool debugOverlay = false;  // start with the debug overlay on (--debug)          // wait for the display between frames (benchmarks turn it off)
+    bool vsync = true;          // wait for the display between frames (benchmarks turn it off)
+    bool debugOverlay = false;  // start with the debug overlay on (--debug)
 };
 
 struct ParseResult {

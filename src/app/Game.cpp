@@ -106,7 +106,13 @@ bool Game::startScene() {
 
 void Game::frame(float seconds) {
     window_->pumpEvents();
-    world_->step(seconds);
+    step(seconds);
+}
+
+void Game::step(float seconds) {
+    // A recorded game counts fixed frames, as its replay will.
+    world_->step(recorder_ ? kFixedFrame : seconds);
+    if (recorder_) recorder_->afterFrame(*world_);
 }
 
 int Game::run() { return options_.headless ? runHeadless() : runWindowed(); }
@@ -127,9 +133,7 @@ int Game::runWindowed() {
             last = std::chrono::steady_clock::now();
             continue;
         }
-        // A recorded game counts fixed frames, as its replay will.
-        world_->step(recorder_ ? kFixedFrame : std::chrono::duration<float>(now - last).count());
-        if (recorder_) recorder_->afterFrame(*world_);
+        step(std::chrono::duration<float>(now - last).count());
         toggleDebugOverlayOnKey(*world_);
         last = now;
     }

@@ -30,7 +30,8 @@ public:
     World& world() { return *world_; }
     /// Plays until the window closes (or, headless, for --frames frames); returns the exit code.
     int run();
-    /// Steps one frame of the given real seconds, pumping the window's events first.
+    /// Steps one frame of the given real seconds, pumping the window's events first. While
+    /// recording, a frame is 1/60 s and the recording notes it.
     void frame(float seconds);
 
     /// Where the assets are: "assets" under the working directory, else the source tree's.
@@ -41,6 +42,7 @@ private:
     void startRecording(std::uint64_t seed);
     int runHeadless();
     int runWindowed();
+    void step(float seconds);
 
     Options options_;
     std::unique_ptr<Window> window_;  // outlives the world, which draws into it

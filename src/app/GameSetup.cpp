@@ -69,7 +69,21 @@ void buildNavigation(World& world, const TileLayout* layout) {
     NavGrid grid = NavGrid::blocked(layout->nav.width, layout->nav.height, layout->nav.cellSize, layout->nav.origin);
     for (int y = 0; y < grid.height; ++y)
         for (int x = 0; x < grid.width; ++x) grid.setWalkable(x, y, layout->nav.at(x, y));
-    if (!nav.build(grid, kAgentRadius)) logError(layout->file + ": no navigation mesh: " + nav.lastError());
+    NavBuildSettings settings;
+    settings.agentRadius = kAgentRadius;
+    // Built once the scene runs: the props it places, and those dealt at start, are left out of it.
+    nav.buildLater(grid, settings, layout->file);
+}
+
+// Whatever blocks the player blocks agents: the mesh leaves out the static solids.
+NavObstacleSource solidsOf(PhysicsSystem& physics) {
+    auto shapes = [&physics] {
+        std::vector<NavObstacle> out;
+        for (WorldShape& s : physics.staticSolids())
+            out.push_back(s.circle ? NavObstacle{{}, s.center, s.radius} : NavObstacle{std::move(s.polygon), {}, 0});
+        return out;
+    };
+    return {[&physics] { return physics.staticSolidsRevision(); }, shapes};
 }
 
 void buildTiles(World& world, const TileLayout* layout) {
@@ -129,8 +143,8 @@ void createSystems(World& world) {
     input.bindAction({"Continue", {"Return", "Space"}, {ControllerButton::A}});
     world.system<RenderSystem>();
     auto& ui = world.system<ui::UiSystem>();
-    world.system<NavigationSystem>();
-    world.system<PhysicsSystem>();
+    auto& nav = world.system<NavigationSystem>();
+    nav.setObstacleSource(solidsOf(world.system<PhysicsSystem>()));
     world.system<AudioMixer>();
     world.system<AudioSystem>();
     // The game data reads the development keys, moves the volume sliders and sets the mixer.

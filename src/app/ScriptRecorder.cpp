@@ -1,5 +1,7 @@
 #include "app/ScriptRecorder.h"
 
+#include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/World.h"
@@ -9,12 +11,13 @@
 namespace tl::app {
 
 namespace {
-// The keys the game itself reads: development keys, pause, flash, torch, map, confirm.
-constexpr const char* kKeys[] = {"N", "M", "Escape", "Space", "E", "Tab", "Return"};
+// The keys the game itself reads: development keys, pause, flash, torch, map, confirm, interact.
+constexpr const char* kKeys[] = {"N", "M", "Escape", "Space", "E", "Tab", "Return", "F"};
 
 std::string pair(const char* cmd, Vec2 v) {
     std::ostringstream s;
-    s << cmd << ' ' << v.x << ' ' << v.y;
+    // Every digit a float needs to read back as itself: a replay moves exactly as the play did.
+    s << std::setprecision(std::numeric_limits<float>::max_digits10) << cmd << ' ' << v.x << ' ' << v.y;
     return s.str();
 }
 }  // namespace

@@ -2,21 +2,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
-#include <istream>
-#include <ostream>
+#include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "app/Game.h"
 #include "dialogue/DialogueManager.h"
 #include "enemies/Enemy.h"
+#include "enemies/Escorpitron.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WorldBounds.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
@@ -28,21 +36,44 @@ namespace tl::app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kMaxSeconds = double(kMaxFrames) / 60;
 
 using nlohmann::json;
 
 json place(GameObject& o) {
     const Vec3 p = o.position();
-    return {{"path", o.path()}, {"active", o.activeInHierarchy()}, {"x", p.x}, {"y", p.y}};
+    return {{"path", ScriptRunner::pathOf(o)}, {"active", o.activeInHierarchy()}, {"x", p.x}, {"y", p.y}};
 }
 
-// Reads exactly n numbers from the rest of a line; nothing else may follow.
-bool numbers(std::istringstream& in, std::size_t n, std::vector<double>& out) {
+// A piece of a script line for an error message: quoted, and cut short when long.
+std::string quote(std::string_view text) {
+    constexpr std::size_t kShown = 60;
+    if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 letter
+    return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " characters)";
+}
+
+struct Number {
+    double value;
+    std::string text;  // as written, for errors
+};
+
+// Reads exactly n numbers from the rest of a line; nothing else may follow. Every number must be
+// finite and fit a float, the game's number. Returns what is wrong, or nothing.
+std::string readNumbers(std::istringstream& in, std::size_t n, std::vector<Number>& out) {
     out.clear();
-    double v;
-    while (out.size() < n && in >> v) out.push_back(v);
-    std::string extra;
-    return out.size() == n && !(in >> extra) && std::all_of(out.begin(), out.end(), [](double d) { return std::isfinite(d); });
+    for (std::string word; in >> word;) {
+        if (out.size() == n) return "nothing may follow";
+        double v = 0;
+        const char* begin = word.data() + (word.size() > 1 && word[0] == '+' && word[1] != '-');  // from_chars takes no '+'
+        auto [end, ec] = std::from_chars(begin, word.data() + word.size(), v);
+        if (end != word.data() + word.size() || ec == std::errc::invalid_argument) return quote(word) + " is not a number";
+        if (ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+            return quote(word) + " is out of range";
+        out.push_back({v, word});
+    }
+    return out.size() == n ? "" : "too few numbers";
 }
 
 std::string rest(std::istringstream& in) {
@@ -92,20 +123,73 @@ void dumpSettings(World& w, json& state) {
                                 : json(nullptr);
 }
 
+// The objects beside o, o among them, in order: its parent's children or the scene's roots.
+std::vector<GameObject*> siblingsOf(const GameObject& o) {
+    if (!o.parent()) return o.world().roots();
+    std::vector<GameObject*> out;
+    for (auto& c : o.parent()->children()) out.push_back(c.get());
+    return out;
+}
+
+// One name of a path, with the index among same-named siblings: "Sarcophagus[2]" is 2; 1 when
+// the name has no index.
+struct Step {
+    std::string name;
+    int index = 1;
+    bool indexed = false;
+};
+
+Step parseStep(const std::string& text) {
+    const std::size_t open = text.rfind('[');
+    if (text.size() < 3 || text.back() != ']' || open == std::string::npos || open + 2 >= text.size()) return {text};
+    int index = 0;
+    auto [end, ec] = std::from_chars(text.data() + open + 1, text.data() + text.size() - 1, index);
+    if (ec != std::errc() || end != text.data() + text.size() - 1 || index < 1) return {text};
+    return {text.substr(0, open), index, true};
+}
+
+// The object at path[at...] among candidates. A name without an index tries each object of that
+// name in turn, so a path that was unique before indices existed still finds its object.
+GameObject* resolve(const std::vector<GameObject*>& candidates, const std::vector<Step>& path, std::size_t at) {
+    const Step& step = path[at];
+    int seen = 0;
+    for (GameObject* o : candidates) {
+        if (o->destroying() || o->name() != step.name) continue;
+        if (++seen < step.index) continue;
+        if (at + 1 == path.size()) return o;
+        std::vector<GameObject*> children;
+        for (auto& c : o->children()) children.push_back(c.get());
+        if (GameObject* found = resolve(children, path, at + 1)) return found;
+        if (step.indexed) break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-GameObject* ScriptRunner::findObject(World& world, const std::string& pathOrName) {
-    std::vector<std::string> names;
-    std::stringstream ss(pathOrName);
-    for (std::string part; std::getline(ss, part, '/');) names.push_back(part);
-    if (names.empty()) return nullptr;
-    for (GameObject* root : world.roots()) {
-        if (root->name() != names[0] || root->destroying()) continue;
-        GameObject* o = root;
-        for (std::size_t i = 1; o && i < names.size(); ++i) o = o->findChild(names[i]);
-        if (o) return o;
+std::string ScriptRunner::pathOf(const GameObject& o) {
+    std::string path;
+    for (const GameObject* at = &o; at; at = at->parent()) {
+        int index = 1;
+        for (GameObject* s : siblingsOf(*at)) {
+            if (s == at) break;
+            if (!s->destroying() && s->name() == at->name()) ++index;
+        }
+        // A name that itself ends like an index gets one, so that it reads back as it is.
+        const bool indexed = index > 1 || parseStep(at->name()).indexed;
+        std::string step = indexed ? at->name() + "[" + std::to_string(index) + "]" : at->name();
+        path = path.empty() ? step : step + "/" + path;
     }
-    return world.find(pathOrName);
+    return path;
+}
+
+GameObject* ScriptRunner::findObject(World& world, const std::string& path) {
+    std::vector<Step> steps;
+    std::stringstream ss(path);
+    for (std::string part; std::getline(ss, part, '/');) steps.push_back(parseStep(part));
+    if (steps.empty()) return nullptr;
+    if (GameObject* o = resolve(world.roots(), steps, 0)) return o;
+    return world.find(path);
 }
 
 void ScriptRunner::runFrames(long frames) {
@@ -122,7 +206,7 @@ std::string ScriptRunner::list(const std::string& component, std::string& error)
     World& w = game_.world();
     const TypeInfo* type = Registry::instance().find(component);
     if (!type) {
-        error = "unknown component type \"" + component + "\"";
+        error = "unknown component type " + quote(component);
         return {};
     }
     json out = json::array();
@@ -155,6 +239,8 @@ std::string ScriptRunner::dump() {
                            {"oil", canvas->oilAmount}, {"torches", canvas->torchCount},
                            {"treasures", canvas->collectedTreasures}, {"minutes", canvas->minTimer},
                            {"seconds", canvas->secTimer}};
+        state["player"]["slowed"] = canvas->slowed;
+        state["player"]["canPlaceTorch"] = canvas->canPlaceTorch;
         state["panels"] = {{"win", canvas->winPanel && canvas->winPanel->activeInHierarchy()},
                            {"lose", canvas->losePanel && canvas->losePanel->activeInHierarchy()}};
     } else {
@@ -171,6 +257,18 @@ std::string ScriptRunner::dump() {
                           {"speed", agent ? agent->speed : 0.0f}};
     } else {
         state["mummy"] = nullptr;
+    }
+
+    state["robot"] = nullptr;
+    state["door"] = nullptr;
+    for (GameObject* r : w.roots()) {
+        if (r->destroying()) continue;
+        if (auto* robot = r->getComponent<Escorpitron>(); robot && state["robot"].is_null())
+            state["robot"] = {{"x", r->position().x}, {"y", r->position().y}, {"hidden", robot->hidden()}};
+        if (r->tag() == "Door" && state["door"].is_null()) {
+            auto* anim = r->getComponent<Animator>();
+            state["door"] = {{"x", r->position().x}, {"y", r->position().y}, {"open", anim && anim->getBool("Open")}};
+        }
     }
 
     json levels = json::array();
@@ -192,17 +290,27 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     std::string cmd;
     if (!(in >> cmd)) return true;  // blank or comment
     World& w = game_.world();
+    std::vector<Number> args;
     std::vector<double> n;
     auto need = [&](std::size_t count, const char* usage) {
-        if (numbers(in, count, n)) return true;
-        error = std::string("expected ") + usage;
+        const std::string wrong = readNumbers(in, count, args);
+        n.clear();
+        for (const Number& a : args) n.push_back(a.value);
+        if (wrong.empty()) return true;
+        error = std::string("expected ") + usage + ": " + wrong;
         return false;
     };
     if (cmd == "wait") {
-        if (!need(1, "wait SECONDS") || n[0] < 0) return error = "expected wait SECONDS (0 or more)", false;
+        if (!need(1, "wait SECONDS")) return false;
+        if (!(n[0] >= 0 && n[0] <= kMaxSeconds))
+            return error = "wait SECONDS takes 0 to " + std::to_string(long(kMaxSeconds)) + " (a day of game time), not " +
+                           quote(args[0].text), false;
         runFrames(std::lround(n[0] * 60));
     } else if (cmd == "frames") {
-        if (!need(1, "frames N") || n[0] < 0 || n[0] != std::floor(n[0])) return error = "expected frames N (a whole number)", false;
+        if (!need(1, "frames N")) return false;
+        if (!(n[0] >= 0 && n[0] <= double(kMaxFrames) && n[0] == std::floor(n[0])))
+            return error = "frames N takes a whole number from 0 to " + std::to_string(kMaxFrames) +
+                           " (a day of game time), not " + quote(args[0].text), false;
         runFrames(static_cast<long>(n[0]));
     } else if (cmd == "axis") {
         if (!need(2, "axis H V")) return false;
@@ -223,17 +331,18 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     } else if (cmd == "tap-object" || cmd == "click") {
         const std::string path = rest(in);
         GameObject* o = path.empty() ? nullptr : findObject(w, path);
-        if (!o) return error = "no object \"" + path + "\"", false;
+        if (!o) return error = "no object " + quote(path), false;
         if (cmd == "tap-object") {
             tapWorld(w, o->position().xy());
         } else {
             auto* button = o->getComponent<ui::Button>();
-            if (!button) return error = "\"" + path + "\" has no Button", false;
+            if (!button) return error = quote(path) + " has no Button", false;
             // As a finger's press would: not through a widget group that says no, nor past a modal panel.
             if (button->interactable && w.system<ui::UiSystem>().reachable(*o)) button->click();
         }
     } else if (cmd == "teleport") {
         if (!need(2, "teleport X Y")) return false;
+        if (!insideWorld(n[0], n[1])) return error = "teleport: cannot stand at " + outsideWorldReason(n[0], n[1]), false;
         GameObject* player = w.findWithTag("Player");
         if (!player) return error = "no active player to teleport", false;
         // Switching the body off and on puts it down at the new place instead of sweeping it there.
@@ -252,7 +361,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     } else if (cmd == "quit") {
         quit = true;
     } else {
-        error = "unknown command \"" + cmd + "\"";
+        error = "unknown command " + quote(cmd);
         return false;
     }
     return true;
@@ -271,6 +380,21 @@ int ScriptRunner::run(std::istream& in, std::ostream& out, std::ostream& err) {
         if (quit) break;
     }
     return 0;
+}
+
+int ScriptRunner::runFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    if (path == "-") return run(std::cin, out, err);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err << "script " << quote(path) << " is a directory, not a file of commands\n";
+        return 2;
+    }
+    std::ifstream file(path);
+    if (!file) {
+        err << "cannot read script " << quote(path) << ": " << std::generic_category().message(errno) << '\n';
+        return 2;
+    }
+    return run(file, out, err);
 }
 
 }  // namespace tl::app

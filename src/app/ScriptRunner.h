@@ -2,7 +2,8 @@
 // The scripted runner: drives the real game headless from commands, one a line, and prints
 // state as JSON lines. The basis of end-to-end tests, replays and bug reports.
 //
-//   wait SECONDS | frames N            run the game (60 frames per game second)
+//   wait SECONDS | frames N            run the game (60 frames per game second), at most a day
+//                                      of game time (kMaxFrames) per line
 //   axis H V | joystick H V            keyboard axes / joystick values, held until changed
 //   key NAME                           a key pressed in the next frame (N, M, Escape, Space...)
 //   tap X Y | tap-object PATH          a tap on a world point / on an object's position; while a
@@ -10,7 +11,9 @@
 //   click PATH                         clicks a button, by scene path or object name, if a press could
 //   teleport X Y                       moves the player there (a test aid)
 //   list COMPONENT | dump | quit       print objects with that component / the game state; stop
-// '#' starts a comment. A bad line is an error naming its number.
+//                                      (dump: the player, the panels, the mummy, the robot and
+//                                      the door, null when the level has none, and the progress)
+// '#' starts a comment. A bad line is an error naming its number; long words in it are cut short.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -31,14 +34,21 @@ public:
     /// Runs every line of in, writing results to out (flushed after each line). Returns the exit
     /// code: 0 after the last line or quit, 2 on a bad line (its error goes to err).
     int run(std::istream& in, std::ostream& out, std::ostream& err);
+    /// Runs the lines of a file, or of standard input for "-"; a file that cannot be read is an
+    /// error, exit code 2.
+    int runFile(const std::string& path, std::ostream& out, std::ostream& err);
 
     /// The game state as one JSON line, as `dump` prints it.
     std::string dump();
     /// The objects carrying a component type, as `list` prints it; empty if the type is unknown.
     std::string list(const std::string& component, std::string& error);
 
-    /// The object at a scene path ("Canvas/HUD/Heart1"), or else the first active one of that name.
-    static GameObject* findObject(World& world, const std::string& pathOrName);
+    /// The path `list` prints: the names from the root joined by '/', a name that siblings before
+    /// it share with their index among them ("Sarcophagus", "Sarcophagus[2]"). It names one object.
+    static std::string pathOf(const GameObject& o);
+    /// The object at such a path ("Canvas/HUD/Heart1", "Sarcophagus[3]"), or else the first active
+    /// one of that name.
+    static GameObject* findObject(World& world, const std::string& path);
 
 private:
     /// Carries out one line; returns false with error set when the line is bad.

@@ -1,6 +1,5 @@
 // Tomblight: the command line and the real main loop.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,12 +26,8 @@ int screenshot(tl::app::Options o) {
     o.headless = false;  // the real renderer draws it
     tl::app::Game game(o);
     if (!game.ok()) return game.failureCode();
-    if (!o.script.empty()) {
-        // A script can set the scene up first: walk somewhere, open a sarcophagus.
-        std::ifstream file(o.script);
-        tl::app::ScriptRunner runner(game);
-        if (!file || runner.run(file, std::cout, std::cerr) != 0) return 2;
-    }
+    // A script can set the scene up first: walk somewhere, open a sarcophagus.
+    if (!o.script.empty() && tl::app::ScriptRunner(game).runFile(o.script, std::cout, std::cerr) != 0) return 2;
     for (long f = 0, n = o.frames.value_or(60); f < n; ++f) game.frame(1.0f / 60.0f);
     if (!game.world().system<tl::RenderSystem>().screenshot(o.screenshot)) return 1;
     std::printf("wrote %s\n", o.screenshot.c_str());
@@ -43,14 +38,7 @@ int script(tl::app::Options o) {
     o.headless = true;
     tl::app::Game game(o);
     if (!game.ok()) return game.failureCode();
-    tl::app::ScriptRunner runner(game);
-    if (o.script == "-") return runner.run(std::cin, std::cout, std::cerr);
-    std::ifstream file(o.script);
-    if (!file) {
-        std::fprintf(stderr, "tomblight: --script: cannot read \"%s\"\n", o.script.c_str());
-        return 2;
-    }
-    return runner.run(file, std::cout, std::cerr);
+    return tl::app::ScriptRunner(game).runFile(o.script, std::cout, std::cerr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "enemies/AttackCol.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyCollision.h"
+#include "enemies/Escorpitron.h"
 
 namespace tl {
 
@@ -10,6 +11,7 @@ void registerEnemyTypes() {
     TL_REGISTER(Enemy);
     TL_REGISTER(EnemyCollision);
     TL_REGISTER(AttackCol);
+    TL_REGISTER(Escorpitron);
 }
 
 }  // namespace tl

@@ -155,8 +155,10 @@ void TreasuresController::speedUpMummy() {
 }
 
 void TreasuresController::OpenEntrance(int treasuresCount) {
-    if (entrance)
+    if (entrance) {
         if (auto* exit = entrance->getComponent<BoxCollider>()) exit->setEnabled(true);
+        setOpen(entrance->getComponent<Animator>(), true);  // its look, if the exit has one
+    }
     if (treasuresCount == 2) showMessage(exitTextEn, exitTextSp);
 }
 

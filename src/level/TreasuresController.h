@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelDataProblem.h"
 #include "platform/core/GameObject.h"
 
 namespace tl {
 
 class DataManager;
 class Enemy;
-
-/// A reason the level data cannot work: the field at fault and what is wrong with it.
-struct LevelDataProblem {
-    std::string field;
-    std::string message;
-};
 
 class TreasuresController : public Component {
 public:
@@ -48,7 +43,8 @@ public:
     void SpawnTreasureBoxes();
     /// The first call sets the mummy loose; later ones outside the tutorial make it faster.
     void SpawnMummy();
-    /// Switches the exit's trigger on; with treasuresCount 2 (all three held) shows the exit message.
+    /// Switches the exit's trigger on and sets its animator's "Open" (how an open exit looks); with
+    /// treasuresCount 2 (all three held) shows the exit message.
     void OpenEntrance(int treasuresCount);
 
     /// What keeps the layout from being dealt: too few positions, an entry without TreasurePos,

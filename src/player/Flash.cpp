@@ -27,8 +27,10 @@ void Flash::update() {
     }
 }
 
+bool Flash::enoughOil() const { return canvas_ && canvas_->oilAmount >= oilConsume; }
+
 void Flash::FlashBut() {
-    if (!canFlash_ || !canvas_ || canvas_->oilAmount < oilConsume) return;
+    if (!canFlash_ || !enoughOil()) return;
     showLights(true);
     canFlash_ = false;
     if (flashCol) flashCol->setEnabled(true);

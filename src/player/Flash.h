@@ -23,6 +23,10 @@ public:
     void FlashBut();
     void DisableCol();
     bool armed() const { return canFlash_; }
+    /// The part of the re-arming still to wait: 1 just after a flash, 0 once armed.
+    float rearmLeft() const { return canFlash_ ? 0.0f : 1.0f - timer_ / kRearmTime; }
+    /// The lantern holds oil enough for a flash.
+    bool enoughOil() const;
 
     static void describe(TypeBuilder<Flash>& t);
 

@@ -7,6 +7,8 @@
 #include "platform/core/World.h"
 #include "platform/services/GameConfig.h"
 #include "platform/anim/Animator.h"
+#include "level/RandomTrapsController.h"  // the traps field
+#include "level/TorchPlace.h"
 #include "player/MusicChanger.h"  // the musicManager field
 #include "progress/DataManager.h"
 
@@ -50,6 +52,7 @@ void PlayerCanvas::describe(TypeBuilder<PlayerCanvas>& t) {
         .field("secTimer", &PlayerCanvas::secTimer)
         .field("canCountTimer", &PlayerCanvas::canCountTimer)
         .field("musicManager", &PlayerCanvas::musicManager)
+        .field("traps", &PlayerCanvas::traps)
         .field("levelLoaded", &PlayerCanvas::levelLoaded)
         .field("sourceHealth", &PlayerCanvas::sourceHealth)
         .field("hurtClips", &PlayerCanvas::hurtClips);
@@ -178,14 +181,11 @@ void PlayerCanvas::CollectProp() {
 }
 
 void PlayerCanvas::TorchBut() {
-    if (!canPlaceTorch || torchCount <= 0 || !torchSup) return;
-    // The support's own component; called by name so the torch code stays its own.
-    for (auto& c : torchSup->components())
-        if (c->type() && c->type()->name == "TorchPlace") {
-            Registry::call(*c, "PlaySound");
-            Registry::call(*c, "PlaceTorch");
-            break;
-        }
+    // A support without its component could take the torch and show nothing for it.
+    TorchPlace* support = torchSup ? torchSup->getComponent<TorchPlace>() : nullptr;
+    if (!canPlaceTorch || torchCount <= 0 || !support) return;
+    support->PlaySound();
+    support->PlaceTorch();
     --torchCount;
     showTorches();
 }

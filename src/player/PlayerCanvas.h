@@ -20,6 +20,7 @@ namespace tl {
 
 class DataManager;
 class MusicChanger;
+class RandomTrapsController;
 
 class PlayerCanvas : public Component {
 public:
@@ -54,6 +55,7 @@ public:
     float secTimer = 0;
     bool canCountTimer = true;
     Ref<MusicChanger> musicManager;
+    Ref<RandomTrapsController> traps;  // level data; nothing here reads it
     int levelLoaded = 0;
     Ref<AudioSource> sourceHealth;
     std::vector<std::shared_ptr<const AudioClip>> hurtClips;

@@ -3,6 +3,7 @@
 #include "player/AudioPause.h"
 #include "player/CameraController.h"
 #include "player/Flash.h"
+#include "player/FlashCharge.h"
 #include "player/MusicChanger.h"
 #include "player/PlayerCanvas.h"
 #include "player/PlayerCollisions.h"
@@ -16,6 +17,7 @@ void registerPlayerTypes() {
     TL_REGISTER(PlayerMovement);
     TL_REGISTER(PlayerCollisions);
     TL_REGISTER(Flash);
+    TL_REGISTER(FlashCharge);
     TL_REGISTER(CameraController);
     TL_REGISTER(MusicChanger);
     TL_REGISTER(AudioPause);

@@ -7,8 +7,13 @@
 
 namespace tl {
 
+namespace {
+// How far past the surface a ray meets the tap lands, so that it falls inside the collider.
+constexpr float kInside = 0.05f;
+}  // namespace
+
 void TapAhead::describe(TypeBuilder<TapAhead>& t) {
-    t.field("reach", &TapAhead::reach);
+    t.field("reach", &TapAhead::reach).field("tapLayers", &TapAhead::tapLayers);
     t.op("Interact", &TapAhead::Interact);
 }
 
@@ -19,13 +24,15 @@ void TapAhead::update() {
 bool TapAhead::Interact() {
     auto& physics = world().system<PhysicsSystem>();
     const Vec2 at = gameObject().position().xy();
-    // Ahead first, then the seven other ways round, nearest first.
-    for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f})
-        for (float d = 0.5f; d <= reach + 1e-3f; d += 0.25f) {
-            const Vec2 point = at + rotate({d, 0}, gameObject().rotation() + turn);
-            for (Collider* c : physics.overlapPoint(point))
-                if (&c->gameObject() != &gameObject() && !c->isTrigger) return physics.tapAt(point);
-        }
+    // Ahead first, then alternately a step further round to each side, up to straight behind.
+    const int rays = static_cast<int>(360.0f / kFanStep);
+    for (int i = 0; i < rays; ++i) {
+        const float turn = static_cast<float>((i + 1) / 2) * kFanStep * (i % 2 ? 1.0f : -1.0f);
+        const Vec2 direction = rotate({1, 0}, gameObject().rotation() + turn);
+        for (const RaycastHit& hit : physics.raycastAll(at, direction, reach, tapLayers))
+            if (&hit.collider->gameObject() != &gameObject() && !hit.collider->isTrigger)
+                return physics.tapAt(hit.point + direction * kInside);
+    }
     return false;
 }
 

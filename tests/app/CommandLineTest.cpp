@@ -30,6 +30,11 @@ TEST(CommandLine, BadLinesNameTheFlag) {
         {{"--scene", "--headless"}, "--scene"},
         {{"--data-dir"}, "--data-dir"},
         {{"--frames", "many"}, "--frames"},
+        {{"--frames", "5184001"}, "--frames"},  // more than a day of game time
+        {{"--record", "play.txt", "--headless"}, "--record"},
+        {{"--headless", "--record", "play.txt"}, "--record"},
+        {{"--record", "play.txt", "--script", "-"}, "--record"},
+        {{"--record", "play.txt", "--screenshot", "shot.png"}, "--record"},
     };
     for (auto& c : cases) {
         auto r = parseCommandLine(c.args);

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/services/AppPaths.h"
@@ -19,17 +21,11 @@ using nlohmann::json;
 
 class Level01 : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tomblight-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        start();
-    }
+    void SetUp() override { start(); }
     void TearDown() override {
         runner.reset();
         game.reset();
         AppPaths::setOverride("");
-        std::filesystem::remove_all(dir);
     }
     void start() {
         runner.reset();
@@ -39,7 +35,7 @@ protected:
         o.scene = "Level01";
         o.seed = 11;
         o.seedGiven = true;
-        o.dataDir = dir.string();
+        o.dataDir = dir.path;
         game = std::make_unique<Game>(o);
         ASSERT_TRUE(game->ok());
         runner = std::make_unique<ScriptRunner>(*game);
@@ -52,7 +48,7 @@ protected:
         return out.str();
     }
     json state() { return json::parse(runner->dump()); }
-    std::string savePath() const { return (dir / "playerInfo.gd").string(); }
+    std::string savePath() const { return dir.file("playerInfo.gd"); }
 
     /// Keeps the mummy off: when it comes close, turn towards it and flash.
     void defend() {
@@ -67,7 +63,7 @@ protected:
         run(turn.str());
     }
 
-    std::filesystem::path dir;
+    test::TempDir dir{"e2e"};
     std::unique_ptr<Game> game;
     std::unique_ptr<ScriptRunner> runner;
 };
@@ -92,7 +88,7 @@ TEST_F(Level01, TakingAllThreeTreasuresAndWalkingOutWinsThreeStarsAndABestTime) 
     }
     json mid = state();
     EXPECT_FALSE(mid["mummy"].is_null()) << "the first treasure set the mummy loose";
-    EXPECT_FLOAT_EQ(mid["mummy"]["speed"].get<float>(), 2.4f + 1.0f) << "two later treasures, 0.5 faster each";
+    EXPECT_FLOAT_EQ(mid["mummy"]["speed"].get<float>(), 1.9f + 1.0f) << "two later treasures, 0.5 faster each";
 
     // The exit stands at the foot of the entry hall.
     run("teleport 23.5 5\nframes 2\naxis 0 -1\n");
@@ -112,6 +108,28 @@ TEST_F(Level01, TakingAllThreeTreasuresAndWalkingOutWinsThreeStarsAndABestTime) 
     json again = state();
     EXPECT_EQ(again["progress"]["levels"][1]["stars"], 3);
     EXPECT_EQ(again["progress"]["levels"][1]["seconds"], record["seconds"]);
+}
+
+TEST_F(Level01, EverySarcophagusOpensByThePathListGivesIt) {
+    run("wait 0.5\n");
+    std::string error;
+    json boxes = json::parse(runner->list("TreasureBox", error))["objects"];
+    ASSERT_EQ(boxes.size(), 3u);
+    std::set<std::string> paths;
+    int taken = state()["player"]["treasures"];
+    for (auto& box : boxes) {
+        const std::string path = box["path"];
+        EXPECT_TRUE(paths.insert(path).second) << path << " names another sarcophagus too";
+        std::ostringstream go;
+        go << "teleport " << box["x"].get<double>() + 1.0 << " " << box["y"].get<double>() << "\nframes 2\n"
+           << "tap-object " << path << "\n";
+        run(go.str());
+        for (int i = 0; i < 80 && state()["player"]["treasures"].get<int>() < taken + 1; ++i) {
+            run("wait 0.1\n");
+            defend();
+        }
+        ASSERT_EQ(state()["player"]["treasures"].get<int>(), ++taken) << "tap-object " << path;
+    }
 }
 
 TEST_F(Level01, LettingTheMummyKillThePlayerShowsTheLosePanelAndSavesNothing) {

@@ -2,9 +2,9 @@
 // the tomb away from every light is dark, and the HUD's texts are drawn over it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
+#include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
@@ -21,12 +21,12 @@ TEST(Level01Screenshot, TheLanternLightsThePlayerTheFarTombIsDarkAndTheHudIsDraw
     std::string why;
     auto server = test::Xvfb::start(&why);
     if (!server) GTEST_SKIP() << "no X server for a real window: " << why;
-    const auto dir = std::filesystem::temp_directory_path() / "tomblight-screenshot";
+    const test::TempDir dir("screenshot");
     Options o;
     o.scene = "Level01";
     o.seed = 5;
     o.seedGiven = true;
-    o.dataDir = dir.string();
+    o.dataDir = dir.path;
     Game game(o);
     ASSERT_TRUE(game.ok());
     ScriptRunner runner(game);
@@ -47,7 +47,6 @@ TEST(Level01Screenshot, TheLanternLightsThePlayerTheFarTombIsDarkAndTheHudIsDraw
         for (int x = 600; x < 680; ++x) lit += brightness(shot.at(x, y)) > 0.7f;
     EXPECT_GT(lit, 40) << "the timer's text is drawn";
     AppPaths::setOverride("");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ TEST_F(Chamber, TheExitOpensWithTheFirstTreasureAndWinsOnce) {
     PlayerCanvas& pc = makePlayer({-20, 0});
     makeChamber({{}, {}, {}, {}});
     GameObject& exit = *chamber->entrance;
+    auto& look = exit.addComponent<Animator>();
+    look.controller = parameterController();
     world.step(kFrame);
 
     moveTo(*player, exit.position().xy());
@@ -191,8 +193,10 @@ TEST_F(Chamber, TheExitOpensWithTheFirstTreasureAndWinsOnce) {
     run(0.1f);
 
     pc.collectedTreasures = 0;
+    EXPECT_FALSE(look.getBool("Open"));
     chamber->OpenEntrance(0);
     EXPECT_TRUE(exitOpen());
+    EXPECT_TRUE(look.getBool("Open")) << "it looks open";
     moveTo(*player, exit.position().xy());
     run(0.1f);
     EXPECT_TRUE(pc.winPanel->activeSelf());

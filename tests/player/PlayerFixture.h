@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "TempDir.h"
+
 #include "app/GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/HeadlessAudioBackend.h"
@@ -26,10 +28,7 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("tomblight-player-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
+        dataDir = makeFreshFolder("player");
         AppPaths::setOverride(dataDir.string());
         app::registerAllTypes();
         app::createSystems(world);

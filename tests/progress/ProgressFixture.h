@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AppPaths.h"
@@ -21,19 +22,6 @@
 #include "progress/ProgressTypes.h"
 
 namespace tl::test {
-
-/// A fresh directory under /tmp, removed with its contents at the end.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char name[] = "/tmp/tl-progress-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-};
 
 /// Collects log lines while it lives.
 struct LogCapture {

@@ -1,5 +1,6 @@
 #pragma once
 // Base of every component. The world calls the virtuals below; each says when.
+#include <cstddef>
 #include <string_view>
 
 #include "platform/core/Ref.h"
@@ -77,6 +78,9 @@ private:
     bool started_ = false;
     bool active_ = false;      // enabled on an active object, as its callbacks last heard
     bool destroying_ = false;
+    // Where the world's frame lists hold this component, so that leaving one costs no search.
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t updateSlot_ = kNoSlot, lateSlot_ = kNoSlot, startSlot_ = kNoSlot;
 };
 
 /// Mixin for components that step after physics (the camera follows the moved player).

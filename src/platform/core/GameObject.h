@@ -112,6 +112,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    bool gone_ = false;      // destroy callbacks done; freed by the world's next sweep
     bool template_ = false;
     bool live_ = false;      // part of the running scene (false while a batch builds it)
     bool keepAlive_ = false;

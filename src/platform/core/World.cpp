@@ -13,8 +13,7 @@ World::~World() {
     // Tear down the scene with its callbacks while every system still exists.
     std::vector<Ref<GameObject>> all;
     for (auto& r : roots_) all.emplace_back(r.get());
-    for (auto& r : all)
-        if (r) destroyNow(*r);
+    destroyNow(all);
     templates_.clear();
     systems_.clear();
 }
@@ -61,20 +60,15 @@ void World::attached(Component& c) {
 void World::setLive(Component& c, bool live) {
     if (c.active_ == live) return;
     c.active_ = live;
-    auto* late = dynamic_cast<LateUpdate*>(&c);
     if (live) {
-        if (c.stepsEachFrame_) updating_.push_back(&c);
-        if (late) lateUpdating_.push_back(late);
-        if (!c.started_) starting_.push_back(&c);
+        if (c.stepsEachFrame_) enlist(updating_, &c, c.updateSlot_);
+        if (auto* late = dynamic_cast<LateUpdate*>(&c)) enlist(lateUpdating_, LateStep{&c, late}, c.lateSlot_);
+        if (!c.started_) enlist(starting_, &c, c.startSlot_);
         c.onEnable();
     } else {
-        if (c.stepsEachFrame_)
-            if (auto it = std::find(updating_.begin(), updating_.end(), &c); it != updating_.end()) *it = nullptr;
-        if (late)
-            if (auto it = std::find(lateUpdating_.begin(), lateUpdating_.end(), late); it != lateUpdating_.end())
-                *it = nullptr;
-        if (auto it = std::find(starting_.begin(), starting_.end(), &c); it != starting_.end()) *it = nullptr;
-        holes_ = true;
+        delist(updating_, c.updateSlot_);
+        delist(lateUpdating_, c.lateSlot_);
+        delist(starting_, c.startSlot_);
         c.onDisable();
     }
 }
@@ -193,25 +187,51 @@ void World::destroyNow(Component& c) {
     list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; }));
 }
 
-void World::destroyNow(GameObject& o) {
-    markDestroying(o);
-    // Callbacks first, leaves before their parents, then free the whole tree at once.
-    std::function<void(GameObject&)> farewell = [&](GameObject& g) {
-        for (std::size_t i = 0; i < g.children_.size(); ++i) farewell(*g.children_[i]);
-        for (std::size_t i = 0; i < g.components_.size(); ++i) {
-            Component& c = *g.components_[i];
-            setLive(c, false);
-            scheduler_.forget(c);
-            if (c.awoken_) c.onDestroy();
-        }
-        g.activeInHierarchy_ = false;
-    };
-    Ref<GameObject> self(&o);
-    farewell(o);
-    if (!self) return;
-    auto& from = o.parent_ ? o.parent_->children_ : (o.template_ ? templates_ : roots_);
-    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &o; });
-    if (it != from.end()) from.erase(it);  // frees o
+void World::farewell(GameObject& o, std::vector<const Component*>& gone) {
+    // Leaves before their parents; a child that went earlier in the same batch has had its farewell.
+    if (o.gone_) return;
+    o.gone_ = true;
+    for (std::size_t i = 0; i < o.children_.size(); ++i) farewell(*o.children_[i], gone);
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        setLive(c, false);
+        gone.push_back(&c);
+        if (c.awoken_) c.onDestroy();
+    }
+    o.activeInHierarchy_ = false;
+}
+
+void World::sweep(std::vector<std::unique_ptr<GameObject>>& list) {
+    // Out of the list first, freed after: no destructor sees a list half swept.
+    std::vector<std::unique_ptr<GameObject>> freed;
+    std::size_t kept = 0;
+    for (auto& o : list) {
+        if (o->gone_) freed.push_back(std::move(o));
+        else list[kept++].swap(o);
+    }
+    list.resize(kept);
+}
+
+void World::destroyNow(const std::vector<Ref<GameObject>>& objects) {
+    std::vector<const Component*> gone;
+    std::vector<GameObject*> parents;
+    bool fromRoots = false, fromTemplates = false;
+    for (const Ref<GameObject>& o : objects) {
+        if (!o || o->gone_) continue;
+        markDestroying(*o);
+        farewell(*o, gone);
+        if (!o) continue;
+        if (o->parent_) parents.push_back(o->parent_);
+        else (o->template_ ? fromTemplates : fromRoots) = true;
+    }
+    scheduler_.forget(gone);
+    // A parent that goes itself takes its children along; the others lose theirs by one sweep each.
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    std::erase_if(parents, [](const GameObject* p) { return p->gone_; });
+    for (GameObject* p : parents) sweep(p->children_);
+    if (fromTemplates) sweep(templates_);
+    if (fromRoots) sweep(roots_);
 }
 
 void World::keepAlive(GameObject& o) {
@@ -269,14 +289,12 @@ bool World::loadSceneNow(const SceneInfo& scene) {
     if (!ok) {
         std::vector<Ref<GameObject>> partial(dormant_.begin() + static_cast<std::ptrdiff_t>(mark), dormant_.end());
         dormant_.resize(mark);
-        for (auto& p : partial)
-            if (p) destroyNow(*p);
+        destroyNow(partial);
         --batchDepth_;
         logError("scene \"" + scene.name + "\" could not be loaded; the current scene stays");
         return false;
     }
-    for (auto& o : old)
-        if (o) destroyNow(*o);
+    destroyNow(old);
     scenes_.active_ = scene;
     closeBatch();
     flushDestroys();  // what the new scene's creation callbacks destroyed never starts
@@ -284,20 +302,26 @@ bool World::loadSceneNow(const SceneInfo& scene) {
 }
 
 void World::runStarts() {
-    std::vector<Component*> batch;
-    batch.swap(starting_);
-    for (Component* c : batch) {
-        if (!c || c->started_ || !c->active_) continue;
+    // Those that become live meanwhile start next frame; those that leave clear their own slot.
+    const std::size_t count = starting_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = starting_[i];
+        if (!c) continue;
+        starting_[i] = nullptr;
+        c->startSlot_ = Component::kNoSlot;
         c->started_ = true;
         c->start();
     }
+    starting_.erase(starting_.begin(), starting_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i < starting_.size(); ++i)
+        if (starting_[i]) starting_[i]->startSlot_ = i;
 }
 
 void World::compact() {
     if (!holes_) return;
-    updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
-    lateUpdating_.erase(std::remove(lateUpdating_.begin(), lateUpdating_.end(), nullptr), lateUpdating_.end());
-    starting_.erase(std::remove(starting_.begin(), starting_.end(), nullptr), starting_.end());
+    squeeze(updating_, &Component::updateSlot_);
+    squeeze(lateUpdating_, &Component::lateSlot_);
+    squeeze(starting_, &Component::startSlot_);
     holes_ = false;
 }
 
@@ -311,7 +335,7 @@ void World::step(float realSeconds) {
     scheduler_.runDue();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics(*this, clock_.deltaTime());
     for (std::size_t i = 0, n = lateUpdating_.size(); i < n; ++i)
-        if (LateUpdate* l = lateUpdating_[i]) l->lateUpdate();
+        if (LateStep l = lateUpdating_[i]; l.component && l.component->started_) l.step->lateUpdate();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
     endFrame();
 }
@@ -325,8 +349,7 @@ void World::flushDestroys() {
             if (c) destroyNow(*c);
         auto objs = std::move(pendingObjects_);
         pendingObjects_.clear();
-        for (auto& o : objs)
-            if (o) destroyNow(*o);
+        destroyNow(objs);
     }
 }
 

@@ -6,10 +6,11 @@
 //   1. clock advance      real frame time, clamped, times the time scale
 //   2. input              systems read devices; taps and interface events (also while paused)
 //   3. first frame        start() of components that have not started yet
-//   4. per frame          update() of enabled components on active objects
+//   4. per frame          update() of enabled, started components on active objects
 //   5. scheduler          due delayed calls, timers and timed sequences
 //   6. physics            systems step physics and navigation, then deliver contacts
-//   7. late steps         lateUpdate() of LateUpdate components
+//   7. late steps         lateUpdate() of enabled, started LateUpdate components
+// A component made after step 3 gets its start, and with it its first steps, next frame.
 //   8. render             systems draw
 //   9. end of frame       deferred destroys, then a pending scene load
 #include <cstdint>
@@ -149,11 +150,45 @@ private:
         }
     }
     void markDestroying(GameObject& o);
-    void destroyNow(GameObject& o);
+    /// Runs the destroy callbacks of each tree, then frees them all: one pass over each list they
+    /// leave, so that a scene of any size goes in linear time.
+    void destroyNow(const std::vector<Ref<GameObject>>& objects);
+    void farewell(GameObject& o, std::vector<const Component*>& gone);
+    static void sweep(std::vector<std::unique_ptr<GameObject>>& list);
     void destroyNow(Component& c);
     void flushDestroys();
     void runStarts();
     void compact();
+
+    struct LateStep {
+        Component* component = nullptr;
+        LateUpdate* step = nullptr;
+    };
+    static Component* componentOf(Component* c) { return c; }
+    static Component* componentOf(const LateStep& l) { return l.component; }
+    // The frame lists: each member knows its slot, and a removed one leaves an empty slot until compact().
+    template <class T>
+    static void enlist(std::vector<T>& list, T entry, std::size_t& slot) {
+        slot = list.size();
+        list.push_back(entry);
+    }
+    template <class T>
+    void delist(std::vector<T>& list, std::size_t& slot) {
+        if (slot == Component::kNoSlot) return;
+        list[slot] = T{};
+        slot = Component::kNoSlot;
+        holes_ = true;
+    }
+    template <class T>
+    static void squeeze(std::vector<T>& list, std::size_t Component::*slot) {
+        std::size_t kept = 0;
+        for (const T& entry : list)
+            if (Component* c = componentOf(entry)) {
+                c->*slot = kept;
+                list[kept++] = entry;
+            }
+        list.resize(kept);
+    }
 
     WorldOptions options_;
     FrameClock clock_;
@@ -164,7 +199,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<Component*> updating_;     // live components; nullptr marks a removed slot
-    std::vector<LateUpdate*> lateUpdating_;
+    std::vector<LateStep> lateUpdating_;
     std::vector<Component*> starting_;     // live components not yet started
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;

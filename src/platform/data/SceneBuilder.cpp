@@ -9,6 +9,17 @@ namespace tl {
 namespace {
 
 constexpr int kMaxDepth = 64;
+std::size_t treeSize(const GameObject& o) {
+    std::size_t n = 0;
+    std::vector<const GameObject*> stack{&o};
+    while (!stack.empty()) {
+        const GameObject* g = stack.back();
+        stack.pop_back();
+        ++n;
+        for (auto& c : g->children()) stack.push_back(c.get());
+    }
+    return n;
+}
 
 const std::vector<std::string>& keysOf(int role) {
     static const std::vector<std::string> keys[] = {
@@ -102,6 +113,7 @@ void SceneBuilder::buildTemplate(const Json& doc) {
 }
 
 GameObject& SceneBuilder::makeObject(const std::string& name, GameObject* parent) {
+    ++objects_;
     GameObject& o = !parent && kind_ == Kind::Template ? world_.createTemplate(name) : world_.createObject(name, parent);
     if (!parent) {
         roots_.emplace_back(&o);
@@ -135,8 +147,13 @@ GameObject* SceneBuilder::createNode(const Json& node, GameObject* parent, const
 GameObject* SceneBuilder::createInstance(const Json& node, GameObject* parent, const std::string& where, int depth,
                                          const std::string* name) {
     GameObject* source = nullptr;
-    if (node["template"].is_string()) source = copySource(node["template"].get<std::string>(), where, "template");
-    else error(where, "template", "expected a template name or file, got " + describeJson(node["template"]));
+    if (node["template"].is_string()) {
+        const std::string ref = node["template"].get<std::string>();
+        source = copySource(ref, where, "template");
+        if (source && !reserve(*source, ref, where)) return nullptr;  // nor a stand-in: the file is full
+    } else {
+        error(where, "template", "expected a template name or file, got " + describeJson(node["template"]));
+    }
 
     std::string own = name ? *name : source ? source->name() : where;
     if (!name && node.contains("name")) {
@@ -304,6 +321,26 @@ GameObject* SceneBuilder::copySource(const std::string& ref, const std::string& 
     templateRoot(ref, why);  // adds the template's own errors once
     error(path, field, why);
     return nullptr;
+}
+
+bool SceneBuilder::reserve(const GameObject& source, const std::string& ref, const std::string& path) {
+    const TemplateLibrary& library = world_.system<TemplateLibrary>();
+    const std::size_t size = treeSize(source);
+    if (objects_ + size <= library.maxObjectsPerFile) {
+        objects_ += size;
+        return true;
+    }
+    if (full_) return false;  // said once; the file fails already
+    full_ = true;
+    std::string chain;
+    for (const std::string& t : library.building()) chain += "\"" + t + "\" > ";
+    // Never quiet: a marker's later copy meets this where its first did not.
+    sink_.add(path, "template",
+              "copying \"" + ref + "\" (" + std::to_string(size) + (size == 1 ? " object" : " objects") +
+                  ") would take this file past " +
+                  std::to_string(library.maxObjectsPerFile) + " objects; the chain of copies: " + chain + "\"" +
+                  ref + "\"");
+    return false;
 }
 
 GameObject* SceneBuilder::templateRoot(const std::string& ref, std::string& why) {

@@ -69,6 +69,8 @@ private:
     void placeMarkers(const LayoutPlan& plan, std::vector<MarkerPlacement>& out);
     void loadTileSprites(LayoutPlan& plan);
     GameObject* copySource(const std::string& ref, const std::string& path, const std::string& field);
+    /// Counts a copy of source towards the file's objects; false, with an error, when it would pass the cap.
+    bool reserve(const GameObject& source, const std::string& ref, const std::string& path);
     void resolveDeferred();
     void error(const std::string& path, const std::string& field, const std::string& message);
 
@@ -84,6 +86,8 @@ private:
     std::function<void(GameObject&)> onRoot_;
     std::optional<TextTable> texts_;
     bool textsRead_ = false;
+    std::size_t objects_ = 0;  // made by this file so far, the objects of its copies included
+    bool full_ = false;        // a copy was refused for want of room: the rest are refused without a word
     // Marker copies after the first of a legend entry repeat its errors word for word: count them, say them once.
     bool quiet_ = false;
     std::size_t suppressed_ = 0;

@@ -49,6 +49,9 @@
 // walls object (name, tag, layer, components) is a scene root at the origin holding one
 // BoxCollider per wall rectangle (each row's runs of wall cells, stacked while the runs match).
 //
+// A file makes at most TemplateLibrary::maxObjectsPerFile objects, its copies' objects included:
+// templates that copy each other twice over would otherwise grow exponentially.
+//
 // Loading builds everything inside a World::Batch: objects and components, then references,
 // then the ValidationRules; only a file without any error is kept, and only then do the
 // LayoutConsumers hear of it and the creation callbacks run. Errors name the file, the object

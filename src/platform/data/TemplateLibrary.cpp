@@ -17,8 +17,13 @@ const TemplateLibrary::Entry& TemplateLibrary::get(const std::string& ref) {
     if (auto it = entries_.find(file); it != entries_.end()) return it->second;
     Entry& e = entries_[file];
     e.file = file;
-    if (std::string bad = checkDataPath(ref); !bad.empty()) e.problem = bad;
-    else load(e);
+    if (std::string bad = checkDataPath(ref); !bad.empty()) {
+        e.problem = bad;
+        return e;
+    }
+    building_.push_back(ref);
+    load(e);
+    building_.pop_back();
     return e;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Random.h"
+#include "platform/nav/FarTarget.h"
 
 namespace tl::nav {
 
@@ -49,18 +50,52 @@ const dtMeshTile& NavMesh::tile() const {
 }
 
 bool NavMesh::nearest(Vec2 p, dtPolyRef& ref, float point[3]) const {
-    float centre[3];
-    toDetour(p, centre);
     ref = 0;
-    const float nearBy[3] = {2 * cellSize_, 1, 2 * cellSize_};
-    query_->findNearestPoly(centre, nearBy, &filter_, &ref, point);
-    if (ref) return true;
-    // Far from the mesh: a box that reaches every polygon from p.
-    const float reach = std::max({std::abs(p.x - boundsMin_.x), std::abs(p.x - boundsMax_.x),
-                                  std::abs(p.y - boundsMin_.y), std::abs(p.y - boundsMax_.y)}) + cellSize_;
-    const float everywhere[3] = {reach, 1, reach};
-    query_->findNearestPoly(centre, everywhere, &filter_, &ref, point);
-    return ref != 0;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    // Near p first, through Detour's tree: a box of two cells round it, when that can touch the mesh.
+    const float near = 2 * cellSize_;
+    if (p.x >= boundsMin_.x - near && p.x <= boundsMax_.x + near && p.y >= boundsMin_.y - near &&
+        p.y <= boundsMax_.y + near) {
+        float centre[3];
+        toDetour(p, centre);
+        const float nearBy[3] = {near, 1, near};
+        query_->findNearestPoly(centre, nearBy, &filter_, &ref, point);
+        if (ref) return true;
+    }
+    return nearestOfAll(p, ref, point);
+}
+
+bool NavMesh::nearestOfAll(Vec2 p, dtPolyRef& ref, float point[3]) const {
+    // Not a box widened to reach the mesh from p: Detour walks its tile grid over the whole box,
+    // which grows with the square of the distance. Every polygon costs the same from anywhere.
+    const dtMeshTile& t = tile();
+    const dtPolyRef base = mesh_->getPolyRefBase(&t);
+    const DVec2 target{p.x, p.y};
+    DVec2 found;
+    for (int i = 0; i < t.header->polyCount; ++i) {
+        const dtPoly& poly = t.polys[i];
+        const dtPolyRef r = base | static_cast<dtPolyRef>(i);
+        // The filter's own test, which the library does not export.
+        const bool passes = (poly.flags & filter_.getIncludeFlags()) && !(poly.flags & filter_.getExcludeFlags());
+        if (poly.getType() != DT_POLYTYPE_GROUND || !passes) continue;
+        DVec2 corners[DT_VERTS_PER_POLYGON], lo{1e300, 1e300}, hi{-1e300, -1e300};
+        for (int k = 0; k < poly.vertCount; ++k) {
+            const float* v = &t.verts[poly.verts[k] * 3];
+            corners[k] = {v[0], v[2]};
+            lo = {std::min(lo.x, corners[k].x), std::min(lo.y, corners[k].y)};
+            hi = {std::max(hi.x, corners[k].x), std::max(hi.y, corners[k].y)};
+        }
+        // No point of the polygon is nearer than the nearest point of its bounds.
+        if (ref && !nearer(target, {std::clamp(target.x, lo.x, hi.x), std::clamp(target.y, lo.y, hi.y)}, found)) continue;
+        const DVec2 c = closestOnConvex(target, corners, poly.vertCount);
+        if (!ref || nearer(target, c, found)) {
+            ref = r;
+            found = c;
+        }
+    }
+    if (!ref) return false;
+    toDetour({static_cast<float>(found.x), static_cast<float>(found.y)}, point);
+    return true;
 }
 
 Vec2 NavMesh::randomPoint(Random& random) const {

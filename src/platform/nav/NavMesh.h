@@ -30,8 +30,9 @@ public:
     float agentRadius() const { return agentRadius_; }
     int polygonCount() const { return static_cast<int>(area_.size()); }
 
-    /// The polygon and point of the mesh nearest p: searched near p first, then over the whole mesh.
-    /// False (ref 0) only when the mesh has no polygon.
+    /// The polygon and point of the mesh nearest p: searched near p first, then over the whole mesh
+    /// at a cost that does not grow with the distance. False (ref 0) when the mesh has no polygon
+    /// or p is not a number.
     bool nearest(Vec2 p, dtPolyRef& ref, float point[3]) const;
     /// A uniform random point on the mesh, area weighted; four draws from random.
     Vec2 randomPoint(Random& random) const;
@@ -44,6 +45,7 @@ public:
 
 private:
     const dtMeshTile& tile() const;
+    bool nearestOfAll(Vec2 p, dtPolyRef& ref, float point[3]) const;
 
     dtNavMesh* mesh_;
     dtNavMeshQuery* query_ = nullptr;

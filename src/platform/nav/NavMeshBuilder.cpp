@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/nav/ObstacleCarving.h"
+
 namespace tl::nav {
 
 namespace {
@@ -111,7 +113,8 @@ int NavMeshBuilder::voxelsPerCell(const NavGrid& grid, const NavBuildSettings& s
     return 10;
 }
 
-std::unique_ptr<NavMesh> NavMeshBuilder::build(const NavGrid& grid, const NavBuildSettings& s, std::string& error) {
+std::unique_ptr<NavMesh> NavMeshBuilder::build(const NavGrid& grid, const NavBuildSettings& s,
+                                               const std::vector<NavObstacle>& obstacles, std::string& error) {
     if (std::string p = grid.problem(); !p.empty()) {
         error = "cannot build a navigation mesh: " + p;
         return nullptr;
@@ -156,6 +159,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::build(const NavGrid& grid, const NavBui
     }
     solid.reset();
     keepOffWalls(*open, grid, k, s.agentRadius / voxel);
+    keepOffObstacles(*open, grid.origin, voxel, s.agentRadius, obstacles);
     if (!rcBuildDistanceField(&ctx, *open) ||
         !rcBuildRegions(&ctx, *open, 0, 4, k * k * 4)) {
         error = failed("the floor regions", ctx);
@@ -169,7 +173,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::build(const NavGrid& grid, const NavBui
     }
     if (contours->nconts == 0) {
         error = "cannot build a navigation mesh: no walkable area is left once an agent radius of " +
-                std::to_string(s.agentRadius) + " is kept off the walls";
+                std::to_string(s.agentRadius) + " is kept off the walls" + (obstacles.empty() ? "" : " and obstacles");
         return nullptr;
     }
     PolyMesh polys(rcAllocPolyMesh());

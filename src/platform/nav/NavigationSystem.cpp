@@ -34,24 +34,63 @@ bool NavigationSystem::build(const NavGrid& grid, float agentRadius) {
 }
 
 bool NavigationSystem::build(const NavGrid& grid, const NavBuildSettings& settings) {
+    due_ = false;
+    return tryBuild(grid, settings, "");
+}
+
+void NavigationSystem::buildLater(const NavGrid& grid, const NavBuildSettings& settings, std::string source) {
+    clear();  // the old mesh belongs to the old area
+    grid_ = grid;
+    settings_ = settings;
+    source_ = std::move(source);
+    hasArea_ = due_ = true;
+}
+
+void NavigationSystem::setObstacleSource(NavObstacleSource source) {
+    obstacles_ = std::move(source);
+    due_ = hasArea_;
+}
+
+bool NavigationSystem::tryBuild(const NavGrid& grid, const NavBuildSettings& settings, const std::string& source) {
+    const std::vector<NavObstacle> obstacles = obstacles_.obstacles ? obstacles_.obstacles() : std::vector<NavObstacle>{};
+    const std::uint64_t revision = obstacleRevision();  // after reading them, which may bring the source up to date
     std::string error;
-    std::unique_ptr<nav::NavMesh> made = nav::NavMeshBuilder::build(grid, settings, error);
+    std::unique_ptr<nav::NavMesh> made = nav::NavMeshBuilder::build(grid, settings, obstacles, error);
     if (!made) {
         error_ = error;
-        logError(error_);
+        logError(source.empty() ? error_ : source + ": no navigation mesh: " + error_);
         return false;
     }
     meshChanged();
     mesh_ = std::move(made);
-    grid_ = grid;
+    builtRevision_ = revision;
+    if (&grid != &grid_) grid_ = grid;
+    settings_ = settings;
+    if (&source != &source_) source_ = source;
+    hasArea_ = true;
     error_.clear();
     return true;
+}
+
+std::uint64_t NavigationSystem::obstacleRevision() const { return obstacles_.revision ? obstacles_.revision() : 0; }
+
+const nav::NavMesh* NavigationSystem::mesh() {
+    if (hasArea_ && (due_ || obstacleRevision() != builtRevision_)) {
+        due_ = false;
+        // A failed build keeps what stood; it is tried again when the obstacles change again.
+        if (!tryBuild(grid_, settings_, source_)) builtRevision_ = obstacleRevision();
+    }
+    return mesh_.get();
 }
 
 void NavigationSystem::clear() {
     meshChanged();
     mesh_.reset();
+    grid_ = NavGrid{};
+    hasArea_ = due_ = false;
 }
+
+bool NavigationSystem::hasMesh() { return mesh() != nullptr; }
 
 void NavigationSystem::meshChanged() {
     // Agents let go of the old mesh now and stand on the new one at their next step.
@@ -62,17 +101,19 @@ void NavigationSystem::meshChanged() {
 
 float NavigationSystem::agentRadius() const { return mesh_ ? mesh_->agentRadius() : 0; }
 
-std::optional<Vec3> NavigationSystem::nearestPoint(Vec3 p) const {
+std::optional<Vec3> NavigationSystem::nearestPoint(Vec3 p) {
     dtPolyRef ref = 0;
     float at[3];
-    if (!mesh_ || !mesh_->nearest(p.xy(), ref, at)) return std::nullopt;
+    const nav::NavMesh* m = mesh();
+    if (!m || !m->nearest(p.xy(), ref, at)) return std::nullopt;
     return Vec3(nav::fromDetour(at));
 }
 
-NavPath NavigationSystem::findPath(Vec3 from, Vec3 to) const {
+NavPath NavigationSystem::findPath(Vec3 from, Vec3 to) {
     NavPath out;
-    if (!mesh_) return out;
-    nav::PathFollower walker(*mesh_);
+    const nav::NavMesh* m = mesh();
+    if (!m) return out;
+    nav::PathFollower walker(*m);
     if (!walker.enter(from.xy()) || !walker.plan(to.xy())) return out;
     for (Vec2 p : walker.points()) out.points.emplace_back(p);
     out.complete = walker.complete();
@@ -80,20 +121,21 @@ NavPath NavigationSystem::findPath(Vec3 from, Vec3 to) const {
 }
 
 std::optional<Vec3> NavigationSystem::randomPoint() {
-    if (!mesh_) return std::nullopt;
-    return Vec3(mesh_->randomPoint(world_.random()));
+    const nav::NavMesh* m = mesh();
+    if (!m) return std::nullopt;
+    return Vec3(m->randomPoint(world_.random()));
 }
 
-NavDebugData NavigationSystem::debugData() const {
+NavDebugData NavigationSystem::debugData() {
     NavDebugData out;
-    if (mesh_) out.polygons = mesh_->polygons();
+    if (const nav::NavMesh* m = mesh()) out.polygons = m->polygons();
     for (auto& a : agents_)
         if (a && a->follower_) out.agents.push_back({a->gameObject().position().xy(), a->radius, a->pathPoints()});
     return out;
 }
 
 void NavigationSystem::physics(World&, float dt) {
-    if (!(dt > 0) || !mesh_) return;
+    if (!(dt > 0) || !mesh()) return;
     for (std::size_t i = 0; i < agents_.size(); ++i)
         if (NavAgent* a = agents_[i].get()) a->step(dt);
 }

@@ -4,6 +4,7 @@
 #include "platform/physics/detail/DebugViewBuilder.h"
 #include "platform/physics/detail/PhysicsQueries.h"
 #include "platform/physics/detail/PhysicsWorld.h"
+#include "platform/physics/detail/WorldShapes.h"
 
 namespace tl {
 
@@ -35,6 +36,16 @@ bool PhysicsSystem::tapAt(Vec2 worldPoint) {
     // Index loop: a tap handler may add components.
     for (std::size_t i = 0; i < o.components().size(); ++i) o.components()[i]->onTap();
     return true;
+}
+
+std::uint64_t PhysicsSystem::staticSolidsRevision() {
+    impl_->flush();
+    return impl_->solidsRevision();
+}
+
+std::vector<WorldShape> PhysicsSystem::staticSolids() {
+    impl_->flush();
+    return detail::staticSolidsOf(*impl_);
 }
 
 PhysicsDebugView PhysicsSystem::debugView() const { return detail::buildDebugView(*impl_); }

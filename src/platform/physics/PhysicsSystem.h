@@ -13,6 +13,11 @@
 // While the frame time is 0 (time scale 0) nothing steps and no other contact callback runs.
 // Queries and taps work at any time: colliders enabled, disabled or created since the last
 // step count at once, moves as of the last physics phase; objects being destroyed are skipped.
+// Places must be finite and inside the world's bounds (WorldBounds.h): a body moved beyond
+// them stays where it was and one created there starts at the nearest point inside, a static
+// collider there is left out, a ray from there hits nothing; each with an error saying what was
+// refused and where (the object's path, the place).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +32,14 @@ class Rigidbody;
 namespace detail {
 class PhysicsWorld;
 }
+
+/// A convex piece of a collider in world space: a circle, or a counter-clockwise polygon.
+struct WorldShape {
+    bool circle = false;
+    Vec2 center;                // circles
+    float radius = 0;           // circles
+    std::vector<Vec2> polygon;  // polygons
+};
 
 class PhysicsSystem : public System {
 public:
@@ -50,6 +63,14 @@ public:
     /// A tap at a world point: every component on the object of the topmost collider there hears
     /// onTap(), also while the time scale is 0. Returns whether a collider took the tap.
     bool tapAt(Vec2 worldPoint);
+
+    /// Counts changes to the static solids: non-trigger colliders with no moving body (none, or a
+    /// static one). Each one built, freed or moved adds to it. Builds what was queued first, so a
+    /// collider enabled, disabled, created or destroyed counts at once; one moved by code counts
+    /// once a physics phase has noticed the move (see Collider.h).
+    std::uint64_t staticSolidsRevision();
+    /// The static solids' pieces: what stands in a walker's way and never moves by itself.
+    std::vector<WorldShape> staticSolids();
 
     /// World-space shapes, reported contacts and this frame's rays, for a debug overlay.
     PhysicsDebugView debugView() const;

@@ -54,10 +54,16 @@ std::size_t Scheduler::runningSequences() const {
         std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.stopped; }));
 }
 
-void Scheduler::forget(const Component& c) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const Call& call) { return call.key == &c; }),
-                 calls_.end());
-    stopSequences(c);
+void Scheduler::forget(const Component& c) { forget(std::vector<const Component*>{&c}); }
+
+void Scheduler::forget(std::vector<const Component*> gone) {
+    if (calls_.empty() && running_.empty()) return;
+    std::sort(gone.begin(), gone.end());
+    auto isGone = [&](const Component* c) { return std::binary_search(gone.begin(), gone.end(), c); };
+    std::erase_if(calls_, [&](const Call& call) { return isGone(call.key); });
+    for (auto& r : running_)
+        if (isGone(r.key)) r.stopped = true;
+    sweep();
 }
 
 bool Scheduler::due(const Wait& w) const {

@@ -41,6 +41,8 @@ public:
 
     /// Forgets everything that belongs to c; its object is being destroyed.
     void forget(const Component& c);
+    /// The same for many at once, in one pass (a scene being destroyed).
+    void forget(std::vector<const Component*> gone);
 
     /// Runs every call, timer and sequence that is due; called once a frame.
     void runDue();

@@ -44,6 +44,42 @@ TEST(FrameOrder, IsInputStartUpdateDelayedPhysicsLateRenderThenDestroys) {
     gJournal = nullptr;
 }
 
+// Makes a late stepper in the phase it is told to; the newcomer's first step of any kind follows its start.
+struct Maker : System {
+    explicit Maker(World&) {}
+    std::string phase;
+    void physics(World& w, float) override {
+        if (phase == "physics") make(w);
+        phase.clear();
+    }
+    static void make(World& w) { w.createObject("new").addComponent<Stepper>(); }
+};
+
+struct UpdateMaker : Component {
+    void update() override {
+        if (!made) Maker::make(world());
+        made = true;
+    }
+    bool made = false;
+};
+
+TEST(FrameOrder, AComponentMadeDuringAFrameStartsBeforeItsFirstLateStep) {
+    TL_REGISTER(Stepper);
+    for (const std::string phase : {"update", "physics"}) {
+        Journal j;
+        gJournal = &j;
+        World w;
+        w.system<Maker>().phase = phase;
+        if (phase == "update") w.createObject("maker").addComponent<UpdateMaker>();
+        w.step(0.016f);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{})) << phase << ": nothing of the newcomer in its own frame";
+        j.lines.clear();
+        w.step(0.016f);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"start", "update", "delayed", "late", "destroy"})) << phase;
+        gJournal = nullptr;
+    }
+}
+
 TEST(FrameOrder, SystemsAreMadeOnceOnFirstUse) {
     Journal j;
     gJournal = &j;

@@ -95,6 +95,28 @@ TEST_F(Lifecycle, DestroyIsDeferredButLookupsLoseTheObjectAtOnce) {
     EXPECT_EQ(journal.with("disable"), (Lines{"disable a"}));
 }
 
+TEST_F(Lifecycle, ObjectsDestroyedInOneFrameGoOnceEachAndTheRestKeepTheirOrder) {
+    auto names = [](const std::vector<std::unique_ptr<GameObject>>& list) {
+        Lines out;
+        for (auto& o : list) out.push_back(o->name());
+        return out;
+    };
+    GameObject& a = recorded(world, journal, "a").gameObject();
+    for (const char* n : {"a1", "a2", "a3"}) recorded(world, journal, n, &a);
+    GameObject& b = recorded(world, journal, "b").gameObject();
+    recorded(world, journal, "b1", &b);
+    recorded(world, journal, "c");
+    world.destroy(*a.findChild("a2"));
+    world.destroy(*b.findChild("b1"));  // a child, then its parent, in the same frame
+    world.destroy(b);
+    world.step(kFrame);
+    EXPECT_EQ(journal.with("destroy"), (Lines{"destroy a2", "destroy b1", "destroy b"}));
+    Lines roots;
+    for (GameObject* r : world.roots()) roots.push_back(r->name());
+    EXPECT_EQ(roots, (Lines{"a", "c"}));
+    EXPECT_EQ(names(a.children()), (Lines{"a1", "a3"}));
+}
+
 TEST_F(Lifecycle, DestroyAfterADelayCountsScaledTime) {
     Recorder& r = recorded(world, journal, "a");
     Ref<GameObject> ref(&r.gameObject());

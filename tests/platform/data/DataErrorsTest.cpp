@@ -8,6 +8,7 @@
 
 #include "TestTypes.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/TemplateLibrary.h"
 
 namespace tl::test {
 namespace {
@@ -167,6 +168,41 @@ TEST_F(DataErrorsFile, TemplatesThatCopyThemselvesAreRefused) {
     EXPECT_TRUE(named);
     EXPECT_EQ(errors.back().message.find("template \"Loop\" cannot be used"), 0u) << errors.back().text();
     fs::remove_all(root);
+}
+
+TEST_F(DataErrorsFile, TemplatesThatDoubleEachOtherStopAtTheCapNamingTheChain) {
+    namespace fs = std::filesystem;
+    const fs::path root = scratchFolder("doubling");
+    fs::create_directories(root / "templates");
+    for (int k = 1; k <= 10; ++k) {
+        const std::string next = "{\"template\": \"T" + std::to_string(k - 1) + "\"}";
+        std::ofstream(root / ("templates/T" + std::to_string(k) + ".json"))
+            << "{\"object\": {\"name\": \"T" << k << "\", \"children\": [" << (k > 1 ? next + ", " + next : "") << "]}}";
+    }
+    AssetLoaders::instance().setRoot(root);
+    world.system<TemplateLibrary>().maxObjectsPerFile = 100;  // T7 has 127 objects, T10 1023
+    DataErrors errors = loadSceneText(world, R"({"objects": [{"template": "T10"}]})", "bomb.json");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].file, (root / "templates/T7.json").string());
+    EXPECT_EQ(errors[0].path, "T7/children[1]");
+    EXPECT_EQ(errors[0].field, "template");
+    EXPECT_EQ(errors[0].message, "copying \"T6\" (63 objects) would take this file past 100 objects; the chain of "
+                                 "copies: \"T10\" > \"T9\" > \"T8\" > \"T7\" > \"T6\"");
+    EXPECT_EQ(errors.back().message.find("template \"T10\" cannot be used"), 0u) << errors.back().text();
+    world.endFrame();
+    EXPECT_TRUE(world.roots().empty()) << "nothing of the scene is kept";
+    fs::remove_all(root);
+}
+
+TEST_F(DataErrorsFile, MarkerCopiesPastTheCapAreAnErrorThoughLaterCopiesAreQuiet) {
+    world.system<TemplateLibrary>().maxObjectsPerFile = 3;  // the walls object and two copies
+    const char* text = R"({"objects": [], "layout": {"rows": ["MMMMM"],
+        "legend": {"M": {"place": {"template": "test/Start"}}}}})";
+    DataErrors errors = loadSceneText(world, text, "markers.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].path, "layout/'M'(2,0)");
+    EXPECT_EQ(errors[0].message.find("copying \"test/Start\" (1 object) would take this file past 3 objects"), 0u)
+        << errors[0].message;
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetLoaders.h"
-
-#include <unistd.h>
+#include "TempDir.h"
 
 namespace tl::test {
 
@@ -133,13 +132,8 @@ inline void registerDataTestTypes(const std::string& root) {
     Probe::awakes = 0;
 }
 
-/// A fresh folder of its own for a test (CTest runs tests in parallel processes).
-inline std::filesystem::path scratchFolder(const std::string& what) {
-    auto dir = std::filesystem::temp_directory_path() / ("tomblight-data-" + what + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+/// A fresh folder of its own for a test (CTest runs tests in parallel processes, and suites run side by side).
+inline std::filesystem::path scratchFolder(const std::string& what) { return test::makeFreshFolder("data-" + what); }
 
 /// Every object of the world below the roots, depth first.
 inline std::vector<GameObject*> allObjects(World& w) {

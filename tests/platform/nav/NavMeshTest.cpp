@@ -125,6 +125,34 @@ TEST_F(NavMesh, UnreachableGoalGivesAPartialPathToTheNearestReachablePoint) {
     EXPECT_NEAR(path.points.back().x, 3.0f - kRadius, kVoxel) << "as near the goal as the closed room allows";
 }
 
+TEST_F(NavMesh, AFarTargetMeetsTheMeshWhereItFacesItAndNoNumberMeetsNothing) {
+    level(kLWall);  // floor clear of the walls: x 1.35 to 10.65, y 1.35 to 8.65
+    struct Case {
+        Vec2 target, nearest;
+    } cases[] = {
+        {{1e3f, 5.5f}, {10.65f, 5.5f}},
+        {{1e6f, 5.5f}, {10.65f, 5.5f}},
+        {{-1e6f, -1e6f}, {1.35f, 1.35f}},
+        {{3e38f, 8.0f}, {10.65f, 8.0f}},
+        {{5.5f, -1e30f}, {5.5f, 1.35f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "target " << c.target.x << ", " << c.target.y);
+        const std::optional<Vec3> p = nav.nearestPoint(c.target);
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p->x, c.nearest.x, kVoxel);
+        EXPECT_NEAR(p->y, c.nearest.y, kVoxel);
+        const NavPath path = nav.findPath(kInsideL, c.target);
+        EXPECT_TRUE(path.complete) << "the nearest point is reachable";
+        ASSERT_FALSE(path.points.empty());
+        EXPECT_LT(distance2D(path.points.back(), *p), 1e-3f);
+    }
+    for (Vec2 bad : {Vec2{NAN, 1}, Vec2{1, INFINITY}}) {
+        EXPECT_FALSE(nav.nearestPoint(bad));
+        EXPECT_TRUE(nav.findPath(kInsideL, bad).points.empty());
+    }
+}
+
 TEST_F(NavMesh, TheSameSeedGivesTheSameRandomPointsAllOnTheMesh) {
     level(kLWall);
     std::vector<Vec3> first;

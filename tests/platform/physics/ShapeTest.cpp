@@ -93,6 +93,7 @@ TEST_P(BadShapes, AreReportedWithTheObjectAndFieldAndBuiltOnceFixed) {
     if (auto* r = dynamic_cast<CircleCollider*>(c)) r->radius = 1;
     if (auto* p = dynamic_cast<PolygonCollider*>(c)) p->points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     o.transform().scale = {1, 1, 1};
+    o.setPosition({0, 0, 0});
     world.step(kFrame);
     EXPECT_TRUE(solidAt({0.2f, 0.2f}));
 }
@@ -116,7 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "points 1 and 2 lie closer"},
         BadShape{"NotANumber",
                  [](GameObject& o) { o.addComponent<PolygonCollider>().points = {{0, 0}, {NAN, 0}, {0, 1}}; },
-                 "point 1 is not a number"}),
+                 "point 1 is not a number"},
+        BadShape{"BeyondTheWorld", [](GameObject& o) { o.setPosition({0, 3e8f, 0}); o.addComponent<BoxCollider>(); },
+                 "BoxCollider of \"level/thing\": its object stands at (0, 3e+08), beyond the world's bounds"},
+        BadShape{"AtInfinity", [](GameObject& o) { o.setPosition({INFINITY, 0, 0}); o.addComponent<CircleCollider>(); },
+                 "which is not a finite place; it is left out until moved back inside"},
+        BadShape{"ScaledPastTheWorld", [](GameObject& o) { o.transform().scale = {1e30f, 1, 1}; o.addComponent<BoxCollider>(); },
+                 "does not fit inside the world's bounds (after scaling)"},
+        BadShape{"ScaledToNoNumber", [](GameObject& o) { o.transform().scale = {NAN, 1, 1}; o.addComponent<CircleCollider>(); },
+                 "does not fit inside the world's bounds (after scaling)"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(Shapes, AnUnknownBodyTypeIsReportedAndTakenAsDynamic) {

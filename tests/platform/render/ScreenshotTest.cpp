@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "RenderFixture.h"
+#include "TempDir.h"
 #include "Xvfb.h"
 #include "platform/render/AmbientLight.h"
 #include "platform/render/PointLight.h"
@@ -90,8 +90,8 @@ std::string ScreenshotTest::why_;
 TEST_F(ScreenshotTest, LanternLightsACircleAndTheRestIsDark) {
     World& w = litScene();
     w.step(1.0f / 60);  // one ordinary frame first, shown on the window
-    const std::string path = std::string(TOMBLIGHT_BINARY_DIR) + "/render-screenshot.png";
-    std::remove(path.c_str());
+    const test::TempDir dir("render-screenshot");
+    const std::string path = dir.file("shot.png");
     ASSERT_TRUE(w.system<RenderSystem>().screenshot(path));
 
     SDL_Surface* loaded = IMG_Load(path.c_str());

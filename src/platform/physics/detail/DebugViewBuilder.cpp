@@ -1,6 +1,7 @@
 #include "platform/physics/detail/DebugViewBuilder.h"
 
 #include "platform/physics/detail/PhysicsWorld.h"
+#include "platform/physics/detail/WorldShapes.h"
 
 namespace tl::detail {
 
@@ -11,16 +12,11 @@ DebugShape shapeOf(const b2Fixture& f, const ColliderSlot& s, BodyType body) {
     d.trigger = f.IsSensor();
     d.body = body;
     d.layer = s.collider->gameObject().layer();
-    const b2Transform& xf = f.GetBody()->GetTransform();
-    if (f.GetType() == b2Shape::e_circle) {
-        const auto& c = static_cast<const b2CircleShape&>(*f.GetShape());
-        d.circle = true;
-        d.center = fromB2(b2Mul(xf, c.m_p));
-        d.radius = c.m_radius;
-    } else {
-        const auto& p = static_cast<const b2PolygonShape&>(*f.GetShape());
-        for (int32 i = 0; i < p.m_count; ++i) d.polygon.push_back(fromB2(b2Mul(xf, p.m_vertices[i])));
-    }
+    WorldShape w = worldShapeOf(f);
+    d.circle = w.circle;
+    d.center = w.center;
+    d.radius = w.radius;
+    d.polygon = std::move(w.polygon);
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/physics/WorldBounds.h"
 #include "platform/physics/detail/Format.h"
 #include "platform/physics/detail/PhysicsWorld.h"
 
@@ -27,13 +28,19 @@ bool rayInput(Vec2 origin, Vec2 direction, float distance, Vec2& unit, float& le
                  formatVec(origin) + ", direction " + formatVec(direction) + ", distance " + formatNumber(distance));
         return false;
     }
+    if (!insideWorld(origin.x, origin.y)) {
+        logError("raycast: the origin " + outsideWorldReason(origin.x, origin.y));
+        return false;
+    }
     if (direction.length() < 1e-6f) {
         logError("raycast: the direction is zero");
         return false;
     }
     unit = direction.normalized();
     length = std::min(distance, kLongestRay);
-    return length > 0;
+    // Box2D aborts on a ray whose end rounds to its start; so short a ray meets nothing anyway.
+    const b2Vec2 span = toB2(origin + unit * length) - toB2(origin);
+    return span.LengthSquared() > 0;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/physics/WorldBounds.h"
+#include "platform/physics/detail/Format.h"
 #include "platform/physics/detail/OverlapScan.h"
 #include "platform/physics/detail/ShapeGeometry.h"
 
@@ -25,6 +27,13 @@ b2BodyType toB2(BodyType t) {
         case BodyType::Static: return b2_staticBody;
     }
     return b2_dynamicBody;
+}
+
+// The point inside the world's bounds nearest p; a coordinate that is not a number becomes 0.
+b2Vec2 nearestInside(Vec2 p) {
+    const float bound = static_cast<float>(kWorldBound);
+    auto inside = [bound](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -bound, bound); };
+    return {inside(p.x), inside(p.y)};
 }
 
 bool isUnder(const GameObject* o, const GameObject* ancestor) {
@@ -129,6 +138,8 @@ void PhysicsWorld::releaseRiders(std::uint32_t bodySlot) {
         ColliderSlot& s = colliders_[i];
         if (!s.collider || s.body != static_cast<int>(bodySlot)) continue;
         s.fixtures.clear();  // they go with the body
+        if (s.solid) ++solidsRevision_;
+        s.solid = false;
         s.body = -1;
         markDirty(i);
     }
@@ -172,7 +183,9 @@ void PhysicsWorld::buildBody(std::uint32_t i) {
         b.type = BodyType::Dynamic;
     }
     b.freezeRotation = rb.freezeRotation;
-    const GameObject& o = rb.gameObject();
+    GameObject& o = rb.gameObject();
+    b.rotation = 0;
+    keepInside(b, nearestInside(o.position().xy()), "its body starts at ");
     b.rotation = o.rotation();
     b2BodyDef def;
     def.type = toB2(b.type);
@@ -190,6 +203,8 @@ void PhysicsWorld::destroyFixtures(ColliderSlot& s) {
     b2Body* body = s.body < 0 ? ground_ : bodies_[static_cast<std::size_t>(s.body)].body;
     for (b2Fixture* f : s.fixtures) body->DestroyFixture(f);
     s.fixtures.clear();
+    if (s.solid) ++solidsRevision_;
+    s.solid = false;
 }
 
 void PhysicsWorld::buildFixtures(std::uint32_t i) {
@@ -214,7 +229,9 @@ void PhysicsWorld::buildFixtures(std::uint32_t i) {
     watch_.restructure();
 
     std::vector<ShapePiece> pieces;
-    if (std::string error = buildPieces(c, frame, pieces); !error.empty()) {
+    std::string error = bodyObject ? std::string() : checkStaticPlace(c);
+    if (error.empty()) error = buildPieces(c, frame, pieces);
+    if (!error.empty()) {
         logError(error);
         return;
     }
@@ -239,6 +256,8 @@ void PhysicsWorld::buildFixtures(std::uint32_t i) {
         def.userData.pointer = i;
         s.fixtures.push_back(body->CreateFixture(&def));
     }
+    s.solid = !c.isTrigger && bodyTypeOf(s) == BodyType::Static;
+    if (s.solid) ++solidsRevision_;
 }
 
 // ---- the physics phase ----
@@ -292,16 +311,22 @@ void PhysicsWorld::simulate(float dt) {
     float farthest = 0;
     for (BodySlot& b : bodies_) {
         if (!b.body) continue;
+        keepInside(b, b.body->GetPosition(), "the move is refused and it stays at ");
         const GameObject& o = b.rb->gameObject();
         const Vec3 p = o.position();
         const float rotation = o.rotation();
+        const bool isStatic = b.type == BodyType::Static;
         b.target = toB2(p.xy());
         if (rotation != b.rotation) {
             b.rotation = rotation;
             b.body->SetTransform(b.body->GetPosition(), degToRad(rotation));
+            if (isStatic) ++solidsRevision_;
         }
-        if (b.type == BodyType::Static) {
-            if (b.target != b.body->GetPosition()) b.body->SetTransform(b.target, b.body->GetAngle());
+        if (isStatic) {
+            if (b.target != b.body->GetPosition()) {
+                b.body->SetTransform(b.target, b.body->GetAngle());
+                ++solidsRevision_;
+            }
             continue;
         }
         // The transform is the authority: a body moves only as far as code moved it.
@@ -317,6 +342,20 @@ void PhysicsWorld::simulate(float dt) {
                 b.body->SetLinearVelocity((1.0f / left) * (b.target - b.body->GetPosition()));
         world_.Step(h, kVelocityIterations, kPositionIterations);
     }
+}
+
+bool PhysicsWorld::keepInside(BodySlot& b, b2Vec2 standing, const char* outcome) {
+    GameObject& o = b.rb->gameObject();
+    const Vec3 p = o.position();
+    const float turn = o.rotation();
+    const bool placed = insideWorld(p.x, p.y), turned = std::isfinite(turn);
+    if (placed && turned) return true;
+    const std::string what = placed ? "was turned to " + formatNumber(turn) + " degrees, which is not a finite angle"
+                                    : "was moved to " + outsideWorldReason(p.x, p.y);
+    logError("Rigidbody of \"" + o.path() + "\": its object " + what + "; " + outcome + formatVec(fromB2(standing)));
+    if (!placed) o.setPosition({standing.x, standing.y, std::isfinite(p.z) ? p.z : 0.0f});
+    if (!turned) o.setRotation(b.rotation);
+    return false;
 }
 
 void PhysicsWorld::writeBack() {

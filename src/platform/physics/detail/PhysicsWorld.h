@@ -54,6 +54,9 @@ public:
     /// Creation order of colliders: a later one has a larger serial.
     static std::uint64_t serialOf(const Collider& c) { return c.serial_; }
 
+    /// Counts every static solid built, freed or moved (see PhysicsSystem::staticSolidsRevision).
+    std::uint64_t solidsRevision() const { return solidsRevision_; }
+
     /// Rays cast this frame, for the debug view; cleared at the end of the frame.
     std::vector<DebugRay>& rays() { return rays_; }
     const std::vector<DebugRay>& rays() const { return rays_; }
@@ -73,6 +76,10 @@ private:
     void writeBack();
     void scanOverlaps();
     void scanKinematic(const BodySlot& k);
+    /// Keeps a body's object at a finite place inside the world's bounds and at a finite angle:
+    /// otherwise logs, puts it at standing and back to the body's angle, and returns false.
+    /// outcome ends the error, before the place ("it stays at ").
+    bool keepInside(BodySlot& b, b2Vec2 standing, const char* outcome);
 
     b2World world_;
     b2Body* ground_;  // static colliders without a Rigidbody ride on it, in world coordinates
@@ -83,6 +90,7 @@ private:
     ContactTracker tracker_;
     ChangeWatch watch_;
     std::vector<DebugRay> rays_;
+    std::uint64_t solidsRevision_ = 0;
 };
 
 }  // namespace tl::detail

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PolygonCollider.h"
+#include "platform/physics/WorldBounds.h"
 #include "platform/physics/detail/Format.h"
 #include "platform/physics/detail/PolygonMath.h"
 
@@ -35,8 +36,14 @@ std::string where(const Collider& c, const char* field) {
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// A mapped point Box2D can work with: the object stands inside the world, so anything farther
+// than twice the bound came from a scale or a size that is out of all proportion.
+bool representable(Vec2 v) { return std::fabs(v.x) <= 2 * kWorldBound && std::fabs(v.y) <= 2 * kWorldBound; }
+const char* const kTooFar = "does not fit inside the world's bounds (after scaling)";
+
 // Checks a mapped outline and puts it counter-clockwise.
 std::string checkOutline(std::vector<Vec2>& pts) {
+    if (!std::all_of(pts.begin(), pts.end(), representable)) return kTooFar;
     for (std::size_t i = 0; i < pts.size(); ++i)
         for (std::size_t j = i + 1; j < pts.size(); ++j)
             if ((pts[i] - pts[j]).length() < kMinLength)
@@ -67,6 +74,7 @@ std::string circlePieces(const CircleCollider& c, const ShapeFrame& f, std::vect
     p.circle = true;
     p.center = f.map(c.offset);
     p.radius = c.radius * f.radiusScale();
+    if (!representable(p.center) || !(p.radius <= 2 * kWorldBound)) return where(c, "radius") + kTooFar;
     if (p.radius < kMinLength) return where(c, "radius") + "the object's scale shrinks the circle to nothing";
     out.push_back(std::move(p));
     return {};
@@ -114,6 +122,13 @@ Vec2 ShapeFrame::map(Vec2 p) const {
 }
 
 float ShapeFrame::radiusScale() const { return std::max(std::fabs(scale_.x), std::fabs(scale_.y)); }
+
+std::string checkStaticPlace(const Collider& c) {
+    const Vec3 at = c.gameObject().position();
+    if (insideWorld(at.x, at.y)) return {};
+    return std::string(kindName(c.kind())) + " of \"" + c.gameObject().path() + "\": its object stands at " +
+           outsideWorldReason(at.x, at.y) + "; it is left out until moved back inside";
+}
 
 std::string buildPieces(const Collider& c, const ShapeFrame& frame, std::vector<ShapePiece>& out) {
     out.clear();

@@ -35,6 +35,10 @@ struct ShapePiece {
     std::vector<Vec2> points;
 };
 
+/// For a collider without a body (a body's own place is kept inside by the physics world): an
+/// error when its object stands beyond the world's bounds or at no finite place, else empty.
+std::string checkStaticPlace(const Collider& c);
+
 /// The pieces of c in frame; on bad data, an error naming the object, the field and what was
 /// expected, and no pieces.
 std::string buildPieces(const Collider& c, const ShapeFrame& frame, std::vector<ShapePiece>& out);

@@ -20,6 +20,7 @@ struct ColliderSlot {
     std::vector<b2Fixture*> fixtures;
     ShapeSnapshot built;
     bool dirty = false;  // queued for a rebuild
+    bool solid = false;  // its fixtures are a static solid: not a trigger, on the ground or a static body
 };
 
 struct BodySlot {

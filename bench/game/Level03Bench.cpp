@@ -1,0 +1,196 @@
+// One full game frame of Level03 headless with the mummy chasing and the scorpion robot roaming
+// (every component, physics and navigation), beside the raw libraries doing that frame's physics
+// and navigation work: a bare Box2D world of the same walls, props and bodies, and bare Detour
+// agents on a mesh of the same cells, one chasing the player and one walking to the robot's
+// target. The raw agents plan a path every frame, as the mummy does; the robot plans only when it
+// sets off, so the raw side does a little more than the engine for it. Shares Level01Bench's main.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
+#include "nav/RawNav.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/PlayerCanvas.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmUp = 60, kFrames = 1200;
+constexpr tl::Vec2 kGallery{22.5f, 14.5f};  // where the player walks, in the robot's way
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Level03 with the first treasure's sarcophagus opened (the mummy is loose) and the player back
+// in the gallery, made invincible so that the measured frames stay the same kind of frame.
+std::unique_ptr<tl::app::Game> startLevel03() {
+    tl::app::Options o;
+    o.headless = true;
+    o.scene = "Level03";
+    o.seed = 3;
+    o.seedGiven = true;
+    o.dataDir = "/tmp/tomblight-bench";
+    auto game = std::make_unique<tl::app::Game>(o);
+    if (!game->ok()) return nullptr;
+    tl::app::ScriptRunner runner(*game);
+    std::istringstream in("wait 0.3\nteleport 22.5 19.5\nframes 2\ntap 22.5 21.5\nwait 4\nteleport 22.5 14.5\nframes 2\n");
+    std::ostringstream out, err;
+    runner.run(in, out, err);
+    if (tl::GameObject* p = game->world().findWithTag("Player")) p->getComponent<tl::PlayerCanvas>()->invencible = true;
+    return game;
+}
+
+// The player's walk during the measured frames: a square in the gallery.
+tl::Vec2 walkAt(int frame) {
+    static const tl::Vec2 dirs[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    return dirs[(frame / 60) % 4];
+}
+
+bool moves(const tl::GameObject& o) { return o.getComponentInParent<tl::Rigidbody>() != nullptr; }
+
+// A bare Box2D world with the level's fixed colliders (walls, sarcophagi, the door, the lever,
+// supports and torches) and the three moving bodies with their sensors.
+struct RawPhysics {
+    b2World world{b2Vec2(0, 0)};
+    b2Body *player = nullptr, *mummy = nullptr, *robot = nullptr;
+
+    explicit RawPhysics(tl::World& w) {
+        b2BodyDef fixed;
+        b2Body* still = world.CreateBody(&fixed);
+        std::vector<tl::GameObject*> stack = w.roots();
+        while (!stack.empty()) {
+            tl::GameObject* o = stack.back();
+            stack.pop_back();
+            for (auto& child : o->children()) stack.push_back(child.get());
+            if (!o->activeInHierarchy() || moves(*o)) continue;
+            const tl::Vec2 at = o->position().xy();
+            for (auto* box : o->getComponents<tl::BoxCollider>()) {
+                if (!box->enabled()) continue;
+                b2PolygonShape s;
+                s.SetAsBox(box->size.x / 2, box->size.y / 2, b2Vec2(at.x + box->offset.x, at.y + box->offset.y), 0);
+                add(still, s, box->isTrigger);
+            }
+            for (auto* circle : o->getComponents<tl::CircleCollider>()) {
+                b2CircleShape s;
+                s.m_p.Set(at.x + circle->offset.x, at.y + circle->offset.y);
+                s.m_radius = circle->radius;
+                add(still, s, circle->isTrigger);
+            }
+        }
+        player = body(b2_dynamicBody, kGallery);
+        b2CircleShape c;
+        c.m_radius = 0.35f;
+        player->CreateFixture(&c, 1);
+        mummy = body(b2_kinematicBody, {10, 20});
+        b2CircleShape senses;
+        senses.m_radius = 0.5f;
+        add(mummy, senses, true);
+        b2PolygonShape hit;
+        hit.SetAsBox(0.75f, 0.75f);
+        add(mummy, hit, true);
+        robot = body(b2_kinematicBody, {24, 16});
+        b2CircleShape sting;
+        sting.m_radius = 0.55f;
+        add(robot, sting, true);
+    }
+    b2Body* body(b2BodyType type, tl::Vec2 at) {
+        b2BodyDef d;
+        d.type = type;
+        d.bullet = type == b2_dynamicBody;
+        d.fixedRotation = true;
+        d.position.Set(at.x, at.y);
+        return world.CreateBody(&d);
+    }
+    static void add(b2Body* b, const b2Shape& s, bool sensor) {
+        b2FixtureDef f;
+        f.shape = &s;
+        f.isSensor = sensor;
+        b->CreateFixture(&f);
+    }
+    void frame(tl::Vec2 move, tl::Vec2 mummyAt, tl::Vec2 robotAt) {
+        player->SetLinearVelocity(b2Vec2(move.x * 3.2f, move.y * 3.2f));
+        mummy->SetTransform(b2Vec2(mummyAt.x, mummyAt.y), 0);
+        robot->SetTransform(b2Vec2(robotAt.x, robotAt.y), 0);
+        world.Step(kFrame, 8, 3);
+    }
+};
+
+tl::Vec2 placeOf(const tl::World& w, const char* tag, tl::Vec2 otherwise) {
+    const tl::GameObject* o = w.findWithTag(tag);
+    return o ? o->position().xy() : otherwise;
+}
+
+void Level03Frame(benchmark::State& state) {
+    auto game = startLevel03();
+    if (!game) {
+        state.SkipWithError("Level03 did not start");
+        return;
+    }
+    tl::World& w = game->world();
+    auto& input = w.system<tl::InputSystem>();
+    tl::GameObject* robot = w.find("Escorpitron");
+    tl::NavAgent* robotNav = robot ? robot->getComponent<tl::NavAgent>() : nullptr;
+    if (!robotNav || !w.findWithTag("Mummy")) {
+        state.SkipWithError("no robot or no loose mummy in Level03");
+        return;
+    }
+
+    RawPhysics raw(w);
+    const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
+    auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, 2.4f, 0.9f);
+    tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f);
+
+    std::vector<double> engine, bare, roaming, roamingBare;
+    for (int f = 0; f < kWarmUp + kFrames; ++f) {
+        const tl::Vec2 d = walkAt(f);
+        input.setAxis("Horizontal", d.x);
+        input.setAxis("Vertical", d.y);
+        auto t0 = Clock::now();
+        game->frame(kFrame);
+        auto t1 = Clock::now();
+        const tl::Vec2 target = placeOf(w, "Player", kGallery);
+        const tl::Vec2 mummyAt = placeOf(w, "Mummy", {10, 20});
+        const tl::Vec2 robotAt = robot->position().xy();
+        const tl::Vec2 roamTo = robotNav->destination().xy();
+        auto t2 = Clock::now();
+        chaser.frame(target, kFrame);
+        roamer.frame(roamTo, kFrame);
+        raw.frame(d, mummyAt, robotAt);
+        auto t3 = Clock::now();
+        if (f >= kWarmUp) {
+            engine.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+            bare.push_back(std::chrono::duration<double, std::nano>(t3 - t2).count());
+            if (robotNav->enabled()) {  // the frames with the robot walking, apart
+                roaming.push_back(engine.back());
+                roamingBare.push_back(bare.back());
+            }
+        }
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(engine.size());
+    state.counters["engine_median_ns"] = median(engine);
+    state.counters["raw_median_ns"] = median(bare);
+    state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
+    state.counters["roaming_engine_median_ns"] = median(roaming);
+    state.counters["roaming_raw_median_ns"] = median(roamingBare);
+    state.counters["roaming_frames"] = static_cast<double>(roaming.size());
+    state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
+}
+
+BENCHMARK(Level03Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

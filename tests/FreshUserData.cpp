@@ -1,0 +1,17 @@
+// Linked into every test program: the per-user data directory (XDG_DATA_HOME, where the save
+// file and the player's configuration live) is a fresh folder of the program's own, so no test
+// reads or writes the real one, and suites running side by side share none.
+#include <stdlib.h>
+
+#include "TempDir.h"
+
+namespace {
+
+struct FreshUserData {
+    tl::test::TempDir dir{"user-data"};
+    FreshUserData() { ::setenv("XDG_DATA_HOME", dir.path.c_str(), 1); }
+};
+
+const FreshUserData freshUserData;
+
+}  // namespace
