@@ -41,6 +41,7 @@ private:
     bool startScene();
     void startRecording(std::uint64_t seed);
     int runHeadless();
+    bool quitRequested();
     int runWindowed();
     void step(float seconds);
 

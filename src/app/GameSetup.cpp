@@ -96,6 +96,12 @@ void buildTiles(World& world, const TileLayout* layout) {
     map.columns = g.width;
     map.cells = g.cells;
     map.cellSize = {g.cellSize, g.cellSize};
+    if (!layout->map) return;
+    // The map view's drawing: the same cells, beside the level, in the map's tint.
+    GameObject& copy = world.instantiate(o, {g.origin.x + layout->map->offset.x, g.origin.y + layout->map->offset.y, 1}, 0);
+    copy.setName("MapTiles");
+    const auto& c = layout->map->color;
+    copy.getComponent<TileMapRenderer>()->color = {c[0], c[1], c[2], c[3]};
 }
 
 }  // namespace

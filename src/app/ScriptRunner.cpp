@@ -17,6 +17,11 @@
 #include "dialogue/DialogueManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/Escorpitron.h"
+#include "menus/LevelStats.h"
+#include "menus/MapasoWeno.h"
+#include "menus/StartMenu.h"
+#include "menus/UpdateCheck.h"
+#include "menus/WinPanelButtons.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
@@ -26,7 +31,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldBounds.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Application.h"
+#include "platform/services/Browser.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerCanvas.h"
 #include "progress/DataManager.h"
@@ -165,6 +173,51 @@ GameObject* resolve(const std::vector<GameObject*>& candidates, const std::vecto
     return nullptr;
 }
 
+// The menus' panels a player sees, by the components that open them: each reads true while shown.
+json dumpPanels(World& w, json panels) {
+    auto shown = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+    for (const char* name : {"pause", "settings", "levels", "credits", "quitConfirm", "restartConfirm", "menuConfirm",
+                             "map", "update"})
+        panels[name] = false;
+    auto orIn = [&](const char* name, bool on) { panels[name] = panels[name].get<bool>() || on; };
+    forEachObject(w, [&](GameObject& o) {
+        for (auto* m : o.getComponents<StartMenu>()) {
+            orIn("levels", shown(m->levelsPanel));
+            orIn("settings", shown(m->settingsPanel));
+            orIn("credits", shown(m->creditsPanel));
+            orIn("quitConfirm", shown(m->confirmButton));
+        }
+        for (auto* b : o.getComponents<WinPanelButtons>()) {
+            orIn("pause", shown(b->pausePanel));
+            orIn("settings", shown(b->settingsPanel));
+            orIn("restartConfirm", shown(b->reloadConfirmButton));
+            orIn("menuConfirm", shown(b->exitConfirmButton));
+        }
+        if (auto* u = o.getComponent<UpdateCheck>()) orIn("update", shown(u->panel));
+        if (auto* m = o.getComponent<MapasoWeno>()) orIn("map", m->mapShown());
+    });
+    return panels;
+}
+
+// The buttons showing this label (in a Text of their own or of a child) that a press could reach.
+std::vector<GameObject*> buttonsLabelled(World& w, const std::string& label) {
+    std::vector<GameObject*> found;
+    auto& ui = w.system<ui::UiSystem>();
+    forEachObject(w, [&](GameObject& o) {
+        if (!o.activeInHierarchy() || !o.getComponent<ui::Button>() || !ui.reachable(o)) return;
+        std::function<bool(GameObject&)> shows = [&](GameObject& g) {
+            if (!g.activeInHierarchy()) return false;
+            for (auto* t : g.getComponents<ui::Text>())
+                if (t->enabled() && t->text == label) return true;
+            for (auto& c : g.children())
+                if (shows(*c)) return true;
+            return false;
+        };
+        if (shows(o)) found.push_back(&o);
+    });
+    return found;
+}
+
 }  // namespace
 
 std::string ScriptRunner::pathOf(const GameObject& o) {
@@ -276,11 +329,23 @@ std::string ScriptRunner::dump() {
     if (GameObject* d = w.findWithTag("DataManager"))
         if (auto* data = d->getComponent<DataManager>()) {
             total = data->totalStars;
-            for (auto& l : data->levels)
-                levels.push_back(l ? json{{"stars", l->levelStats}, {"minutes", l->minTimer}, {"seconds", l->secTimer}}
+            std::vector<int> stars;
+            for (auto& l : data->levels) stars.push_back(l ? l->levelStats : 0);
+            for (std::size_t i = 0; i < data->levels.size(); ++i) {
+                auto& l = data->levels[i];
+                // The level map's rule: the first level and the further group are open from the start.
+                const bool unlocked = i == 0 || i > 10 || LevelStats::opens(int(i), total, stars);
+                levels.push_back(l ? json{{"stars", l->levelStats}, {"minutes", l->minTimer}, {"seconds", l->secTimer},
+                                          {"unlocked", unlocked}}
                                    : json(nullptr));
+            }
         }
     state["progress"] = {{"totalStars", total}, {"levels", levels}};
+    state["panels"] = dumpPanels(w, state["panels"]);
+    GameObject* focused = w.system<ui::UiSystem>().focused();
+    state["focus"] = focused ? json(pathOf(*focused)) : json(nullptr);
+    state["browser"] = w.system<Browser>().opened();
+    state["quit"] = w.system<Application>().quitRequested();
     dumpSettings(w, state);
     return state.dump();
 }
@@ -331,6 +396,16 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     } else if (cmd == "tap-object" || cmd == "click") {
         const std::string path = rest(in);
         GameObject* o = path.empty() ? nullptr : findObject(w, path);
+        if (!o && cmd == "click" && !path.empty()) {
+            // A button by the label it shows, as a player would name it.
+            std::vector<GameObject*> labelled = buttonsLabelled(w, path);
+            if (labelled.size() > 1) {
+                std::string all;
+                for (GameObject* b : labelled) all += (all.empty() ? "" : ", ") + pathOf(*b);
+                return error = "more than one button shows " + quote(path) + ": " + all, false;
+            }
+            if (!labelled.empty()) o = labelled.front();
+        }
         if (!o) return error = "no object " + quote(path), false;
         if (cmd == "tap-object") {
             tapWorld(w, o->position().xy());
@@ -340,6 +415,9 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
             // As a finger's press would: not through a widget group that says no, nor past a modal panel.
             if (button->interactable && w.system<ui::UiSystem>().reachable(*o)) button->click();
         }
+    } else if (cmd == "focus-lost") {
+        if (!rest(in).empty()) return error = "focus-lost takes nothing after it", false;
+        w.system<InputSystem>().releaseAll();
     } else if (cmd == "teleport") {
         if (!need(2, "teleport X Y")) return false;
         if (!insideWorld(n[0], n[1])) return error = "teleport: cannot stand at " + outsideWorldReason(n[0], n[1]), false;
