@@ -396,7 +396,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     } else if (cmd == "tap-object" || cmd == "click") {
         const std::string path = rest(in);
         GameObject* o = path.empty() ? nullptr : findObject(w, path);
-        if (!o && cmd == "click" && !path.empty()) {
+        if (cmd == "click" && !path.empty() && !(o && o->getComponent<ui::Button>())) {
             // A button by the label it shows, as a player would name it.
             std::vector<GameObject*> labelled = buttonsLabelled(w, path);
             if (labelled.size() > 1) {
@@ -405,6 +405,7 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
                 return error = "more than one button shows " + quote(path) + ": " + all, false;
             }
             if (!labelled.empty()) o = labelled.front();
+            else if (!o) return error = "no object " + quote(path) + " and no button showing it", false;
         }
         if (!o) return error = "no object " + quote(path), false;
         if (cmd == "tap-object") {
