@@ -12,7 +12,8 @@
 namespace tl {
 
 void UpdateCheck::describe(TypeBuilder<UpdateCheck>& t) {
-    t.field("panel", &UpdateCheck::panel).field("URL", &UpdateCheck::URL).field("testing", &UpdateCheck::testing);
+    t.field("panel", &UpdateCheck::panel).field("URL", &UpdateCheck::URL).field("testing", &UpdateCheck::testing)
+        .field("timeout", &UpdateCheck::timeout);
     t.op("LoadTxtData", &UpdateCheck::LoadTxtData)
         .op("CheckVersion", &UpdateCheck::CheckVersion)
         .op("CloseNotice", &UpdateCheck::CloseNotice);
@@ -38,12 +39,16 @@ Sequence UpdateCheck::LoadTxtData() {
     const std::string url = URL.empty() ? GameConfig::get("services.versionUrl") : URL;
     if (url.empty()) co_return;
     HttpLimits limits;
-    limits.connect = std::chrono::milliseconds(4000);
-    limits.total = std::chrono::milliseconds(8000);
+    const auto total = std::chrono::milliseconds(static_cast<long>(std::clamp(timeout, 0.1f, 60.0f) * 1000));
+    limits.connect = std::min(limits.connect, total);
+    limits.total = total;
     limits.maxBody = kMaxAnswer;
-    std::shared_ptr<TextFetch> fetch = TextFetch::start(url, limits);
-    co_await waitUntil([fetch] { return fetch->done(); });
-    const HttpResponse& r = fetch->response();
+    fetch_ = TextFetch::start(url, limits);
+    checking_ = true;
+    co_await waitUntil([this] { return fetch_->done(); });
+    checking_ = false;
+    const HttpResponse r = fetch_->response();
+    fetch_.reset();
     if (!r.answered() || r.status != 200) {
         logInfo("update check: no answer from " + HttpClient::origin(url) +
                 (r.answered() ? " (status " + std::to_string(r.status) + ")" : ": " + r.error));

@@ -8,11 +8,14 @@
 //
 // Callbacks: start begins the fetch unless `testing` is set; the fetch's answer is handled in the
 // frame it arrives. Deactivating the object ends the sequence and cancels the request.
+#include <memory>
 #include <string>
 
 #include "platform/core/GameObject.h"
 
 namespace tl {
+
+class TextFetch;
 
 class UpdateCheck : public Component {
 public:
@@ -21,6 +24,7 @@ public:
     Ref<GameObject> panel;
     std::string URL;       // the version text's address; empty: services.versionUrl of the configuration
     bool testing = false;  // no check at all
+    float timeout = 8;     // seconds the whole request may take; a silent server ends here
 
     void start() override;
     Sequence LoadTxtData();
@@ -30,6 +34,8 @@ public:
     void CloseNotice();
 
     const std::string& newestVersion() const { return newestVer_; }
+    /// The request is under way.
+    bool checking() const { return checking_; }
     /// The version string an answer holds, or empty when the answer holds none.
     static std::string versionIn(const std::string& answer);
 
@@ -37,6 +43,8 @@ public:
 
 private:
     std::string currentVer_, newestVer_;
+    bool checking_ = false;
+    std::shared_ptr<TextFetch> fetch_;  // the request under way; dropping it cancels it
 };
 
 }  // namespace tl
