@@ -252,6 +252,8 @@ void ScriptRunner::runFrames(long frames) {
         ++frame_;
         for (const std::string& key : pressed_) input.keyUp(key);  // a key press lasts one frame
         pressed_.clear();
+        for (ControllerButton b : padPressed_) input.controllerButton(kRunnerPad, b, false);
+        padPressed_.clear();
     }
 }
 
@@ -416,6 +418,16 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
             // As a finger's press would: not through a widget group that says no, nor past a modal panel.
             if (button->interactable && w.system<ui::UiSystem>().reachable(*o)) button->click();
         }
+    } else if (cmd == "pad") {
+        // A controller button pressed for one frame, on a controller that joins at its first use.
+        const std::string name = rest(in);
+        const auto b = controllerButtonFromName(name);
+        if (!b) return error = "pad NAME takes a controller button (A, B, Start, DPadUp...), not " + quote(name), false;
+        auto& input = w.system<InputSystem>();
+        if (!padJoined_) input.controllerAdded(kRunnerPad);
+        padJoined_ = true;
+        input.controllerButton(kRunnerPad, *b, true);
+        padPressed_.push_back(*b);
     } else if (cmd == "focus-lost") {
         if (!rest(in).empty()) return error = "focus-lost takes nothing after it", false;
         w.system<InputSystem>().releaseAll();

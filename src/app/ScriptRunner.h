@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Controllers.h"
+
 namespace tl {
 class GameObject;
 class World;
@@ -57,6 +59,9 @@ private:
 
     Game& game_;
     long frame_ = 0;
+    std::vector<ControllerButton> padPressed_;  // controller buttons released after the next frame
+    bool padJoined_ = false;
+    static constexpr int kRunnerPad = 0;
     std::vector<std::string> pressed_;  // keys pressed for the next frame, released after it
 };
 
