@@ -74,7 +74,16 @@ std::optional<Focus::Dir> Focus::direction(InputSystem& input) {
     if (input.getKeyDown("Down")) return Dir::Down;
     if (input.getKeyDown("Left")) return Dir::Left;
     if (input.getKeyDown("Right")) return Dir::Right;
-    const Vec2 m = input.controllers().movement();
+    const Controllers& pads = input.controllers();
+    if (pads.pressed(ControllerButton::DPadUp)) return Dir::Up;
+    if (pads.pressed(ControllerButton::DPadDown)) return Dir::Down;
+    if (pads.pressed(ControllerButton::DPadLeft)) return Dir::Left;
+    if (pads.pressed(ControllerButton::DPadRight)) return Dir::Right;
+    // The stick steps once each time it is pushed past half way.
+    const Vec2 m = pads.held(ControllerButton::DPadUp) || pads.held(ControllerButton::DPadDown) ||
+                           pads.held(ControllerButton::DPadLeft) || pads.held(ControllerButton::DPadRight)
+                       ? lastMove_
+                       : pads.movement();
     const Vec2 was = lastMove_;
     lastMove_ = m;
     auto crossed = [](float now, float before) { return std::abs(now) >= kStickEdge && std::abs(before) < kStickEdge; };
@@ -106,6 +115,10 @@ bool Focus::step(const UiLayout& layout, InputSystem& input) {
         return true;
     }
     return false;
+}
+
+void Focus::settle(const UiLayout& layout) {
+    if (shown_ && !nodeOf(layout)) focus_ = Ref<Widget>(firstIn(layout));
 }
 
 void Focus::draw(Painter& p, const UiLayout& layout) const {

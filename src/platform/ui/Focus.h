@@ -22,6 +22,8 @@ class Focus {
 public:
     /// In the input step, after the presses were routed. True when it used this frame's Submit.
     bool step(const UiLayout& layout, InputSystem& input);
+    /// After the frame's clicks: a focus that a panel shut out moves to the first widget in reach.
+    void settle(const UiLayout& layout);
     /// Draws the frame around the focused widget (nothing while the focus is hidden).
     void draw(Painter& p, const UiLayout& layout) const;
     /// The focused widget's object, while the focus shows.

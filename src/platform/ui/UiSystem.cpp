@@ -45,6 +45,7 @@ void UiSystem::input(World&) {
     const bool submitUsed = focus_.step(layout_, input_);
     if (submitUsed) layoutNow();
     runActions(submitUsed);
+    focus_.settle(layoutNow());
     // The press that closed a modal panel was the panel's: nothing behind it acts on it either.
     if (modal || modalOpen()) input_.holdActions();
     for (auto it = captured_.begin(); it != captured_.end();)
