@@ -18,6 +18,7 @@
 #include "nav/RawNav.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/services/AppPaths.h"
@@ -131,7 +132,10 @@ void Level01Frame(benchmark::State& state) {
     {
         const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
         auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
-        tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {{20, 8}}, 3.4f, 0.9f);
+        // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
+        const tl::GameObject* loose = w.findWithTag("Mummy");
+        const float mummySpeed = loose ? loose->getComponent<tl::NavAgent>()->speed : 1.9f;
+        tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {{20, 8}}, mummySpeed, 0.9f);
 
         std::vector<double> engine, bare;
         for (int f = 0; f < kWarmUp + kFrames; ++f) {

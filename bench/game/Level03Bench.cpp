@@ -11,6 +11,7 @@
 #include <chrono>
 #include <sstream>
 
+#include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "nav/RawNav.h"
@@ -43,7 +44,8 @@ std::unique_ptr<tl::app::Game> startLevel03() {
     o.scene = "Level03";
     o.seed = 3;
     o.seedGiven = true;
-    o.dataDir = "/tmp/tomblight-bench";
+    static const tl::test::TempDir dataDir("bench-level03");
+    o.dataDir = dataDir.path;
     auto game = std::make_unique<tl::app::Game>(o);
     if (!game->ok()) return nullptr;
     tl::app::ScriptRunner runner(*game);
@@ -152,7 +154,9 @@ void Level03Frame(benchmark::State& state) {
     RawPhysics raw(w);
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
     auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
-    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, 2.4f, 0.9f);
+    // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
+    const float mummySpeed = w.findWithTag("Mummy")->getComponent<tl::NavAgent>()->speed;
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, mummySpeed, 0.9f);
     tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f);
 
     std::vector<double> engine, bare, roaming, roamingBare;

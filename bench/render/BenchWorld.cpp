@@ -1,11 +1,14 @@
 #include "BenchWorld.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/render/AmbientLight.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LightOccluder.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
@@ -31,9 +34,41 @@ std::vector<Vec2> parsePath(const std::string& line, int height) {
     return pts;
 }
 
+/// The walls as the level loader merges them: each row's runs of '#', a run continuing the box
+/// above it when it has the same start and width (37 boxes). Boxes in cells, y down.
+struct CellBox {
+    int x, y, w, h;
+};
+std::vector<CellBox> mergeWalls(const std::vector<std::string>& rows) {
+    std::vector<CellBox> done;
+    std::map<std::pair<int, int>, CellBox> open;  // by (x, width)
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        std::map<std::pair<int, int>, CellBox> next;
+        const std::string& r = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < static_cast<int>(r.size());) {
+            int w = 0;
+            while (x + w < static_cast<int>(r.size()) && r[static_cast<std::size_t>(x + w)] == '#') ++w;
+            if (w == 0) {
+                ++x;
+                continue;
+            }
+            auto it = open.find({x, w});
+            CellBox box = it != open.end() ? it->second : CellBox{x, y, w, 0};
+            if (it != open.end()) open.erase(it);
+            ++box.h;
+            next[{x, w}] = box;
+            x += w;
+        }
+        for (auto& [key, box] : open) done.push_back(box);
+        open = std::move(next);
+    }
+    for (auto& [key, box] : open) done.push_back(box);
+    return done;
+}
+
 }  // namespace
 
-BenchWorld BenchWorld::build(World& w, Graphics& g, const std::string& sourceDir) {
+BenchWorld BenchWorld::build(World& w, Graphics& g, const std::string& sourceDir, bool shadows) {
     registerRenderTypes();
     RenderSystem& rs = w.system<RenderSystem>();
     rs.setGraphics(g);
@@ -81,6 +116,16 @@ BenchWorld BenchWorld::build(World& w, Graphics& g, const std::string& sourceDir
                 ++b.lights;
             }
         }
+    if (shadows) {
+        GameObject& walls = w.createObject("Walls");
+        for (const CellBox& c : mergeWalls(rows)) {
+            auto& o = walls.addComponent<LightOccluder>();
+            o.offset = {static_cast<float>(c.x) + static_cast<float>(c.w) / 2,
+                        static_cast<float>(height - c.y) - static_cast<float>(c.h) / 2};
+            o.size = {static_cast<float>(c.w), static_cast<float>(c.h)};
+            ++b.occluders;
+        }
+    }
     b.loop = parsePath(pathLine, height);
     if (b.loop.size() < 2) throw std::runtime_error(file + ": no walking path");
     b.player = &w.createObject("Player");

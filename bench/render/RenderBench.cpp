@@ -1,5 +1,6 @@
-// Render cost of a frame of the lit 60x40 benchmark world, beside a bare clear-and-present of
-// the same window in the same run. Needs an X display: run under xvfb-run.
+// Render cost of a frame of the lit 60x40 benchmark world, without and with the walls' shadows,
+// beside a bare clear-and-present of the same window in the same run. Needs an X display: run
+// under xvfb-run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,11 @@
 #include "BenchHud.h"
 #include "BenchWorld.h"
 #include "platform/core/System.h"
+#include "platform/render/LightOccluder.h"
+#include "platform/render/PointLight.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlGraphics.h"
+#include "platform/render/Shadows.h"
 #include "platform/render/SpriteSheet.h"
 #include "platform/render/Window.h"
 
@@ -77,13 +81,13 @@ struct StopwatchEnd : Stopwatch {
     using Stopwatch::Stopwatch;
 };
 
-void BM_LitWorld60x40(benchmark::State& state) {
+void litWorld(benchmark::State& state, bool shadows) {
     std::vector<double> renderMs, logicMs, frameMs;
     RenderStats stats;
     for (auto _ : state) {
         World world;
         Stopwatch& start = world.system<Stopwatch>();
-        BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR);
+        BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR, shadows);
         RenderSystem& rs = world.system<RenderSystem>();
         StopwatchEnd& end = world.system<StopwatchEnd>();
         BenchHud hud(rs, rs.sprites().find("test/character#idle"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
@@ -104,6 +108,7 @@ void BM_LitWorld60x40(benchmark::State& state) {
         stats = rs.stats();
         state.counters["sprites_in_world"] = bw.sprites;
         state.counters["lights_in_world"] = bw.lights;
+        state.counters["occluders_in_world"] = bw.occluders;
     }
     const Percentiles r = percentiles(renderMs), l = percentiles(logicMs), f = percentiles(frameMs);
     state.counters["render_median_ms"] = r.median;
@@ -120,8 +125,59 @@ void BM_LitWorld60x40(benchmark::State& state) {
     state.SetLabel(std::string("renderer ") + (info.name ? info.name : "?"));
 }
 
+void BM_LitWorld60x40(benchmark::State& state) { litWorld(state, false); }
+void BM_LitWorld60x40Shadowed(benchmark::State& state) { litWorld(state, true); }
+
+/// The shadows' own share of a frame, without drawing: the lit areas of the lights the camera
+/// sees, cut by the walls, as the light pass works them out along the walk.
+void BM_ShadowGeometry60x40(benchmark::State& state) {
+    std::vector<double> us;
+    double triangles = 0;
+    for (auto _ : state) {
+        World world;
+        BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR, true);
+        const std::vector<PointLight*> lights = world.findObjectsOfType<PointLight>();
+        const std::vector<LightOccluder*> occluders = world.findObjectsOfType<LightOccluder>();
+        const Vec2 halfView{9, 10.125f / 2};
+        LitArea area;
+        std::vector<OccluderShape> shapes;
+        us.clear();
+        for (int f = 0; f < kWarmUp + kFrames; ++f) {
+            bw.walk(kFrame);
+            const Vec2 eye = bw.camera->position().xy();
+            const auto t0 = Clock::now();
+            shapes.clear();
+            for (const LightOccluder* o : occluders) {
+                const Vec2 c = o->gameObject().transformPoint(o->offset), h = o->size * 0.5f;
+                shapes.push_back(
+                    OccluderShape::of({c - h, c + Vec2{h.x, -h.y}, c + h, c + Vec2{-h.x, h.y}}, o->faceDepth));
+            }
+            std::size_t made = 0;
+            for (const PointLight* l : lights) {
+                const Vec2 at = l->gameObject().position().xy();
+                const Vec2 off{std::abs(at.x - eye.x), std::abs(at.y - eye.y)};
+                if (off.x > halfView.x + l->radius || off.y > halfView.y + l->radius) continue;
+                if (litArea(at, l->radius, l->sourceRadius, shapes, area)) made += area.indices.size() / 3;
+            }
+            const auto t1 = Clock::now();
+            benchmark::DoNotOptimize(made);
+            if (f >= kWarmUp) {
+                us.push_back(millis(t1 - t0) * 1000);
+                triangles += static_cast<double>(made);
+            }
+        }
+    }
+    const Percentiles p = percentiles(us);
+    state.counters["median_us"] = p.median;
+    state.counters["p90_us"] = p.p90;
+    state.counters["triangles_per_frame"] = triangles / kFrames;
+    if (bareMedian > 0) state.counters["share_of_bare"] = p.median / 1000 / bareMedian;
+}
+
 BENCHMARK(BM_BareClearPresent)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LitWorld60x40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LitWorld60x40Shadowed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShadowGeometry60x40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tl::bench

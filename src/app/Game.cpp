@@ -104,6 +104,7 @@ bool Game::startScene() {
         logError("--scene: \"" + options_.scene + "\" is not in the build list");
         return false;
     }
+    if (first->number != 0) startGameData(*world_);  // the splash would have made it
     return world_->loadSceneNow(*first);
 }
 

@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/CollisionLayerSetup.h"
 #include "app/GameModules.h"
 #include "platform/anim/AnimLoader.h"
 #include "platform/anim/AnimTypes.h"
@@ -12,6 +13,7 @@
 #include "platform/data/AssetLoaders.h"
 #include "platform/data/BuildList.h"
 #include "platform/data/LayoutConsumers.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/data/TileLayout.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavTypes.h"
@@ -20,6 +22,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LightOccluder.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SpriteSheet.h"
 #include "platform/render/TileMapRenderer.h"
@@ -27,8 +30,10 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/Slider.h"
+#include "progress/DataManager.h"
 #include "progress/LevelRecords.h"
 #include "progress/ProgressPorts.h"
+#include "progress/PuebaGP.h"
 
 namespace tl::app {
 
@@ -96,12 +101,19 @@ void buildTiles(World& world, const TileLayout* layout) {
     map.columns = g.width;
     map.cells = g.cells;
     map.cellSize = {g.cellSize, g.cellSize};
-    if (!layout->map) return;
-    // The map view's drawing: the same cells, beside the level, in the map's tint.
-    GameObject& copy = world.instantiate(o, {g.origin.x + layout->map->offset.x, g.origin.y + layout->map->offset.y, 1}, 0);
-    copy.setName("MapTiles");
-    const auto& c = layout->map->color;
-    copy.getComponent<TileMapRenderer>()->color = {c[0], c[1], c[2], c[3]};
+    if (layout->map) {
+        // The map view's drawing: the same cells, beside the level, in the map's tint.
+        GameObject& copy = world.instantiate(o, {g.origin.x + layout->map->offset.x, g.origin.y + layout->map->offset.y, 1}, 0);
+        copy.setName("MapTiles");
+        const auto& c = layout->map->color;
+        copy.getComponent<TileMapRenderer>()->color = {c[0], c[1], c[2], c[3]};
+    }
+    // The walls stop the light as they stop the player: one occluder per merged wall box.
+    for (const WallBox& wall : layout->walls) {
+        auto& occluder = o.addComponent<LightOccluder>();
+        occluder.offset = wall.centre() - g.origin;
+        occluder.size = wall.size;
+    }
 }
 
 }  // namespace
@@ -116,10 +128,12 @@ void registerAllTypes() {
     registerGameTypes();
 }
 
-void installAssetLoaders(World& world, const std::string& assetsDir) {
+DataErrors installAssetLoaders(World& world, const std::string& assetsDir) {
     GameConfig::setAssetsDir(assetsDir);
     auto& loaders = AssetLoaders::instance();
     loaders.setRoot(assetsDir);
+    DataErrors layerErrors;
+    installCollisionLayers(assetsDir, layerErrors);
     world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
     loaders.add("sound", [&loaders](const std::string& path) {
@@ -137,6 +151,7 @@ void installAssetLoaders(World& world, const std::string& assetsDir) {
     });
     LayoutConsumers::instance().add("navigation", buildNavigation);
     LayoutConsumers::instance().add("tiles", buildTiles);
+    return layerErrors;
 }
 
 void createSystems(World& world) {
@@ -177,7 +192,7 @@ std::optional<Vec2> worldPointOf(World& world, Vec2 screen) {
 bool setUpWorld(World& world, const std::string& assetsDir) {
     registerAllTypes();
     createSystems(world);
-    installAssetLoaders(world, assetsDir);
+    for (const DataError& e : installAssetLoaders(world, assetsDir)) logError(e.text());
     DataErrors errors;
     auto entries = loadBuildList("scenes/build.json", errors);
     if (!errors.empty()) {
@@ -186,6 +201,19 @@ bool setUpWorld(World& world, const std::string& assetsDir) {
     }
     useBuildList(world, std::move(entries));
     return true;
+}
+
+void startGameData(World& world) {
+    DataErrors errors;
+    GameObject* data = loadTemplate(world, "GameData", errors);
+    if (!data) {
+        for (const auto& e : errors) logError(e.text());
+        return;
+    }
+    GameObject& copy = world.instantiate(*data, data->position(), data->rotation());
+    // The splash's game data chooses the language as it starts; this one stands in for it.
+    if (auto* d = copy.getComponent<DataManager>(); d && d->menu) d->chooseSystemLanguage();
+    if (auto* cloud = copy.getComponent<PuebaGP>()) cloud->Initialize();
 }
 
 }  // namespace tl::app

@@ -38,6 +38,7 @@
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerCanvas.h"
 #include "progress/DataManager.h"
+#include "progress/PuebaGP.h"
 
 namespace tl::app {
 
@@ -328,7 +329,8 @@ std::string ScriptRunner::dump() {
 
     json levels = json::array();
     int total = 0;
-    if (GameObject* d = w.findWithTag("DataManager"))
+    PuebaGP* cloud = nullptr;
+    if (GameObject* d = w.findWithTag("DataManager")) {
         if (auto* data = d->getComponent<DataManager>()) {
             total = data->totalStars;
             std::vector<int> stars;
@@ -342,6 +344,8 @@ std::string ScriptRunner::dump() {
                                    : json(nullptr));
             }
         }
+        cloud = d->getComponent<PuebaGP>();
+    }
     state["progress"] = {{"totalStars", total}, {"levels", levels}};
     state["panels"] = dumpPanels(w, state["panels"]);
     GameObject* focused = w.system<ui::UiSystem>().focused();
@@ -349,6 +353,12 @@ std::string ScriptRunner::dump() {
     state["browser"] = w.system<Browser>().opened();
     state["quit"] = w.system<Application>().quitRequested();
     dumpSettings(w, state);
+
+    const GamesServices* client = cloud ? cloud->platform : nullptr;
+    const std::string provider = client ? client->provider() : "";
+    state["cloud"] = {{"signedIn", client && client->signedIn()},
+                      {"provider", provider.empty() ? json(nullptr) : json(provider)},
+                      {"lastText", cloud && cloud->lastText() ? json(*cloud->lastText()) : json(nullptr)}};
     return state.dump();
 }
 

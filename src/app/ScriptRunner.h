@@ -12,7 +12,9 @@
 //   teleport X Y                       moves the player there (a test aid)
 //   list COMPONENT | dump | quit       print objects with that component / the game state; stop
 //                                      (dump: the player, the panels, the mummy, the robot and
-//                                      the door, null when the level has none, and the progress)
+//                                      the door, null when the level has none, the progress, and
+//                                      "cloud": {"signedIn", "provider" ("webdav", "local folder";
+//                                      null with none), "lastText" (last cloud text or null)})
 // '#' starts a comment. A bad line is an error naming its number; long words in it are cut short.
 #include <iosfwd>
 #include <string>

@@ -18,8 +18,7 @@ int check(const tl::app::Options& o) {
     tl::World world;
     tl::app::registerAllTypes();
     tl::app::createSystems(world);
-    tl::app::installAssetLoaders(world, tl::app::Game::findAssets());
-    return tl::runCheck(o.checkFiles, stdout);
+    return tl::runCheck(o.checkFiles, stdout, tl::app::installAssetLoaders(world, tl::app::Game::findAssets()));
 }
 
 int screenshot(tl::app::Options o) {

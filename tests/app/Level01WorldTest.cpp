@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <sstream>
 
+#include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
@@ -30,15 +30,12 @@ struct Box {
 class Level01World : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tomblight-world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
         Options o;
         o.headless = true;
         o.scene = "Level01";
         o.seed = 7;
         o.seedGiven = true;
-        o.dataDir = dir.string();
+        o.dataDir = dir.path;
         game = std::make_unique<Game>(o);
         ASSERT_TRUE(game->ok());
         runner = std::make_unique<ScriptRunner>(*game);
@@ -47,7 +44,6 @@ protected:
         runner.reset();
         game.reset();
         AppPaths::setOverride("");
-        std::filesystem::remove_all(dir);
     }
     int run(const std::string& script, std::string& err) {
         std::istringstream in(script);
@@ -68,7 +64,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
+    const test::TempDir dir{"world"};
     std::unique_ptr<Game> game;
     std::unique_ptr<ScriptRunner> runner;
 };

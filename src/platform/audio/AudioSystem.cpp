@@ -19,7 +19,7 @@ AudioSystem::AudioSystem(World& w) : mixer_(&w.system<AudioMixer>()) {
             backend_ = std::move(device);
             return;
         }
-        logWarning("audio: no sound device (" + error + "); sound is only recorded");
+        // The backend has told the player; the game plays on, recording what it would play.
     }
     auto headless = std::make_unique<HeadlessAudioBackend>();
     recorder_ = headless.get();

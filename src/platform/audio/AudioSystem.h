@@ -21,8 +21,8 @@ class HeadlessAudioBackend;
 
 class AudioSystem final : public System {
 public:
-    /// A headless world records; otherwise sound goes to the device, or is recorded (with a
-    /// warning) when no device can be opened.
+    /// A headless world records; otherwise sound goes to the device, or is recorded when no
+    /// device can be opened (the device backend says so once).
     explicit AudioSystem(World& w);
     ~AudioSystem() override;
 

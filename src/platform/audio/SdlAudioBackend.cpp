@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -56,6 +58,31 @@ std::vector<std::uint8_t> wavImage(const AudioClip& c) {
         out += 2;
     }
     return b;
+}
+
+/// ALSA reports every step of a failed open (eight lines when there is no card) through its
+/// own error handler, which writes to standard error. SDL loads the library itself, so we
+/// load the same one and silence that handler before SDL opens the device; whatever SDL then
+/// reports comes back through its own error string. Without ALSA there is nothing to silence.
+extern "C" void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept open: the handler lives in it
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(dropAlsaMessage);
+        return true;
+    }();
+    (void)done;
+}
+
+/// Said once per process however many worlds try: a player needs to hear it once.
+void sayNoDevice() {
+    static bool said = false;
+    if (std::exchange(said, true)) return;
+    logInfo("no sound device found; playing without sound");
 }
 
 int mixVolume(float gain) {
@@ -126,13 +153,16 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
         error = "the sound device is held by another audio backend";
         return nullptr;
     }
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         error = SDL_GetError();
+        sayNoDevice();
         return nullptr;
     }
     if (Mix_OpenAudio(kAudioRate, AUDIO_S16SYS, 2, 1024) < 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sayNoDevice();
         return nullptr;
     }
     deviceTaken = true;

@@ -12,7 +12,9 @@ namespace tl {
 class SdlAudioBackend final : public AudioBackend {
 public:
     /// Opens the default sound device; nullptr and the reason when it cannot, or when another
-    /// backend holds it already.
+    /// backend holds it already. With no device it tells the player so, once per process
+    /// ("no sound device found; playing without sound"); the sound library's own messages
+    /// stay out of the terminal.
     static std::unique_ptr<SdlAudioBackend> open(std::string& error);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;

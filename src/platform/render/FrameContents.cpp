@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/AmbientLight.h"
+#include "platform/render/LightOccluder.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/ScreenEffects.h"
@@ -35,6 +36,8 @@ FrameContents FrameContents::gather(World& world) {
             if (!p->particles().empty()) item(K::Particles, p->sortingOrder, p->emissive);
         } else if (auto* l = dynamic_cast<PointLight*>(c)) {
             f.lights.push_back(l);
+        } else if (auto* occluder = dynamic_cast<LightOccluder*>(c)) {
+            f.occluders.push_back(occluder);
         } else if (auto* a = dynamic_cast<AmbientLight*>(c)) {
             if (!f.ambient) f.ambient = a;
         } else if (auto* e = dynamic_cast<ScreenEffects*>(c)) {

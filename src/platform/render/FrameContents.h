@@ -8,6 +8,7 @@ namespace tl {
 
 class Component;
 class PointLight;
+class LightOccluder;
 class AmbientLight;
 class ScreenEffects;
 class TrailRenderer;
@@ -26,6 +27,7 @@ struct FrameContents {
     /// Lower sortingOrder first, then farther (greater z) first, then scene order.
     std::vector<DrawItem> items;
     std::vector<PointLight*> lights;
+    std::vector<LightOccluder*> occluders;
     std::vector<TrailRenderer*> trails;
     AmbientLight* ambient = nullptr;
     ScreenEffects* effects = nullptr;

@@ -1,14 +1,17 @@
 #pragma once
 // Private to rendering: the 2D light of a view. The light map (half the view's resolution,
 // smoothly stretched) starts at the ambient colour, each point light adds its soft circle,
-// and the map is multiplied over what the view has drawn, so the unlit rest stays dark.
+// cut by the shadows of the occluders in its reach (Shadows.h), and the map is multiplied
+// over what the view has drawn, so the unlit rest stays dark.
 #include <vector>
 
 #include "platform/render/CameraView.h"
+#include "platform/render/Shadows.h"
 
 namespace tl {
 
 class PointLight;
+class LightOccluder;
 
 class LightPass {
 public:
@@ -16,12 +19,17 @@ public:
     static constexpr int kDownscale = 2;
 
     /// Lights the view's rectangle; returns how many lights it drew.
-    int draw(Graphics& g, const CameraView& view, Color ambient, const std::vector<PointLight*>& lights);
+    int draw(Graphics& g, const CameraView& view, Color ambient, const std::vector<PointLight*>& lights,
+             const std::vector<LightOccluder*>& occluders);
     /// Frees the targets made on g (call before switching backends).
     void release(Graphics& g);
 
 private:
     TargetId mapFor(Graphics& g, PixelSize size);
+    void drawLight(Graphics& g, const CameraView& view, const PointLight& l);
+    std::vector<OccluderShape> shapes_;  // this frame's occluders in world space
+    LitArea area_;
+    std::vector<Vertex> vertices_;
     struct Map {
         Graphics* owner;
         PixelSize size;

@@ -7,6 +7,7 @@ void PointLight::describe(TypeBuilder<PointLight>& t) {
     t.field("color", &PointLight::color);
     t.field("intensity", &PointLight::intensity);
     t.field("falloff", &PointLight::falloff);
+    t.field("sourceRadius", &PointLight::sourceRadius);
 }
 
 }  // namespace tl

@@ -100,7 +100,7 @@ void RenderSystem::drawFrame(const FrameContents& frame) {
         g.setClip(view.rect);
         if (cam->backgroundColor.a > 0) g.clear(cam->backgroundColor);
         drawWorld(g, view, frame, false, now, stats_);
-        if (cam->lit && frame.ambient) stats_.lights += impl_->lights.draw(g, view, frame.ambient->color, frame.lights);
+        if (cam->lit && frame.ambient) stats_.lights += impl_->lights.draw(g, view, frame.ambient->color, frame.lights, frame.occluders);
         drawWorld(g, view, frame, true, now, stats_);
         if (cam->postProcessing && frame.effects) drawScreenEffects(g, view, *frame.effects);
         for (const DebugDraw::Shape& s : shapes) {

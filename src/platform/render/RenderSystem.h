@@ -2,7 +2,8 @@
 // Contract other modules build on: the engine system that draws the frame, in the render step.
 // Per active camera (lowest depth first), inside its viewport rectangle:
 //   background -> tile maps, sprites, trails and particles by sortingOrder -> light map
-//   (ambient + additive point lights, multiplied over the world) -> emissive sprites ->
+//   (ambient + additive point lights cut by the occluders' shadows, multiplied over the
+//   world) -> emissive sprites ->
 //   screen effects (vignette, colour grade)
 // then the debug overlay (world lines, when on), then overlays by ascending order (the UI),
 // then the frame is shown.

@@ -2,6 +2,7 @@
 
 #include "platform/render/AmbientLight.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LightOccluder.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/ScreenEffects.h"
@@ -19,6 +20,7 @@ void registerRenderTypes() {
     TL_REGISTER(ParticleEmitter);
     TL_REGISTER(PointLight);
     TL_REGISTER(AmbientLight);
+    TL_REGISTER(LightOccluder);
     TL_REGISTER(ScreenEffects);
 }
 

@@ -4,7 +4,7 @@
 namespace tl {
 
 /// Registers Camera, SpriteRenderer, TileMapRenderer, TrailRenderer, ParticleEmitter,
-/// PointLight, AmbientLight and ScreenEffects. Idempotent; tests call it in their fixture.
+/// PointLight, AmbientLight, LightOccluder and ScreenEffects. Idempotent; tests call it in their fixture.
 void registerRenderTypes();
 
 }  // namespace tl

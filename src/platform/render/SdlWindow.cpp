@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/render/WindowManager.h"
 
 namespace tl {
 
@@ -16,7 +17,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
     std::unique_ptr<SdlWindow> w(new SdlWindow);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->window_) {
         logError(std::string("cannot open a window: ") + SDL_GetError());
@@ -33,6 +33,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o) {
         return nullptr;
     }
     w->graphics_ = SdlGraphics::forRenderer(w->renderer_);
+    if (o.fullscreen) w->setFullscreen(true);
     w->minimized_ = (SDL_GetWindowFlags(w->window_) & SDL_WINDOW_MINIMIZED) != 0;
     return w;
 }
@@ -63,11 +64,40 @@ PixelSize SdlWindow::sizeInPoints() const {
 
 PixelSize SdlWindow::sizeInPixels() const { return graphics_->outputSize(); }
 
-bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool SdlWindow::fullscreen() const {
+    return coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void SdlWindow::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (coversDisplay_ || !windowManagerPlaces(window_)) {
+        coverDisplay(on);
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         logWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+// With no window manager SDL's full screen would take the display's size for the window's
+// while the window keeps its own, and everything would be drawn for a size nobody sees. The
+// X server places unmanaged windows at once, so move and size the window over the display.
+void SdlWindow::coverDisplay(bool on) {
+    if (!on) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        coversDisplay_ = false;
+        return;
+    }
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) {
+        logWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    coversDisplay_ = true;
 }
 
 }  // namespace tl

@@ -1,6 +1,9 @@
 #pragma once
 // The real window: SDL video, a renderer with vsync, high-DPI drawable, fullscreen on the
-// desktop's resolution. Made by Window::create.
+// desktop's resolution (on an X server with no window manager, by covering the display with
+// the window itself). Made by Window::create.
+#include <SDL_rect.h>
+
 #include "platform/render/SdlGraphics.h"
 #include "platform/render/Window.h"
 
@@ -25,7 +28,10 @@ public:
 
 private:
     SdlWindow() = default;
+    void coverDisplay(bool on);
     SDL_Window* window_ = nullptr;
+    bool coversDisplay_ = false;  // full screen made by hand where no window manager would make it
+    SDL_Rect windowed_{};         // where the window was before it covered the display
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlGraphics> graphics_;
 };

@@ -74,7 +74,12 @@ public:
     /// On: one log line for every request and its status (never credentials or bytes).
     void setDebugLog(bool on) { debug_ = on; }
 
+    /// initialize has run (it sets the client up once per world).
+    bool initialized() const { return initialized_; }
     bool signedIn() const { return signedIn_; }
+    /// Where the saved games go ("webdav", "local folder"; see GamesBackend::provider); empty
+    /// when there is nowhere (before initialize, or a configuration that cannot be used).
+    std::string provider() const { return backend_ ? backend_->provider() : std::string(); }
     /// Checks the server (or the folder) and the credentials; done(true) once they work.
     void signIn(std::function<void(bool success)> done);
 

@@ -4,8 +4,8 @@
 
 namespace tl {
 
-ThreadedBackend::ThreadedBackend(std::unique_ptr<SavedGames> games)
-    : games_(std::move(games)), thread_([this] { run(); }) {}
+ThreadedBackend::ThreadedBackend(std::unique_ptr<SavedGames> games, std::string provider)
+    : games_(std::move(games)), provider_(std::move(provider)), thread_([this] { run(); }) {}
 
 ThreadedBackend::~ThreadedBackend() {
     {
@@ -75,12 +75,12 @@ void ThreadedBackend::unlock(std::string id, std::function<void(Outcome)> done) 
 std::unique_ptr<GamesBackend> makeWebDavBackend(WebDavSettings settings, const std::string& cacheDir) {
     auto cache = std::make_unique<SavedGameCache>(cacheDir);
     auto folder = std::make_unique<WebDavFolder>(std::move(settings));
-    return std::make_unique<ThreadedBackend>(std::make_unique<SavedGames>(std::move(folder), std::move(cache)));
+    return std::make_unique<ThreadedBackend>(std::make_unique<SavedGames>(std::move(folder), std::move(cache)), "webdav");
 }
 
 std::unique_ptr<GamesBackend> makeLocalFolderBackend(const std::string& folder) {
     return std::make_unique<ThreadedBackend>(
-        std::make_unique<SavedGames>(std::make_unique<LocalFolder>(folder), nullptr));
+        std::make_unique<SavedGames>(std::make_unique<LocalFolder>(folder), nullptr), "local folder");
 }
 
 }  // namespace tl

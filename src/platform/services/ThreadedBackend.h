@@ -17,7 +17,8 @@ namespace tl {
 
 class ThreadedBackend : public GamesBackend {
 public:
-    explicit ThreadedBackend(std::unique_ptr<SavedGames> games);
+    /// provider: what provider() answers.
+    ThreadedBackend(std::unique_ptr<SavedGames> games, std::string provider);
     ~ThreadedBackend() override;
 
     void signIn(std::function<void(Outcome)> done) override;
@@ -27,12 +28,14 @@ public:
                 std::function<void(Outcome, SavedGameSnapshot)> done) override;
     void loadEarned(std::function<void(Outcome, std::vector<std::string>)> done) override;
     void unlock(std::string id, std::function<void(Outcome)> done) override;
+    std::string provider() const override { return provider_; }
 
 private:
     void post(std::function<void()> job);
     void run();
 
     std::unique_ptr<SavedGames> games_;
+    const std::string provider_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;

@@ -1,7 +1,10 @@
 // The SDL2_mixer backend on SDL's dummy audio driver: real channels and chunks, no sound card.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "AudioFixture.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -69,6 +72,35 @@ TEST_F(SdlAudioBackendTest, AWindowedWorldPlaysThroughTheDevice) {
     EXPECT_NEAR(s.time(), 2 * kFrame, 1e-6);
     s.stop();
     EXPECT_FALSE(s.isPlaying());
+}
+
+// What a player without a sound card sees in the terminal: one line in plain words, however
+// often a device is asked for, and none of the sound library's own messages. Each case runs in
+// a fresh process, so that the once-per-process message is that case's own.
+void openThriceWithoutACard(const char* driver) {
+    // An empty ALSA configuration has no "default" device, and ALSA reports that as it does on
+    // a machine without a sound card. An unknown driver fails inside SDL instead.
+    char dir[] = "/tmp/tl-no-card-XXXXXX";
+    if (!mkdtemp(dir)) std::exit(4);
+    const std::filesystem::path conf = std::filesystem::path(dir) / "asound.conf";
+    std::fclose(std::fopen(conf.c_str(), "w"));
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+    int opened = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::string error;
+        opened += SdlAudioBackend::open(error) != nullptr;
+    }
+    std::filesystem::remove_all(dir);
+    std::exit(opened);
+}
+
+TEST(SdlAudioBackendNoDevice, SaysSoOnceInPlainWordsAndKeepsTheLibraryQuiet) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* driver : {"alsa", "no-such-driver"})
+        EXPECT_EXIT(openThriceWithoutACard(driver), ::testing::ExitedWithCode(0),
+                    ::testing::StrEq("no sound device found; playing without sound\n"))
+            << driver;
 }
 
 }  // namespace

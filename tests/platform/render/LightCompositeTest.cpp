@@ -2,6 +2,7 @@
 #include "RenderFixture.h"
 #include "platform/render/AmbientLight.h"
 #include "platform/render/ColorGrade.h"
+#include "platform/render/LightOccluder.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/render/SdlGraphics.h"
@@ -39,6 +40,14 @@ protected:
         l.color = c;
         return l;
     }
+    /// A wall box from min to max, as the level's walls are.
+    LightOccluder& wall(Vec2 min, Vec2 max) {
+        GameObject& o = world.createObject("Wall");
+        o.transform().position = (min + max) * 0.5f;
+        auto& w = o.addComponent<LightOccluder>();
+        w.size = max - min;
+        return w;
+    }
     /// The frame's pixel at a world point.
     Color at(const Image& img, Vec2 p) { return img.at(static_cast<int>(160 + p.x * 18), static_cast<int>(90 - p.y * 18)); }
     Image shot() { return world.system<RenderSystem>().renderToImage(); }
@@ -67,6 +76,84 @@ TEST_F(LightCompositeTest, LightsAddAndTakeTheirColour) {
     img = shot();
     EXPECT_GT(at(img, {0, 0}).g, 0.9f);
     EXPECT_GT(at(img, {0, 0}).r, 0.9f);
+}
+
+TEST_F(LightCompositeTest, WallsCastShadowsAndAreLitOnTheirFaceTowardTheLight) {
+    light({-3, 0}, 8).falloff = 1;
+    const Image open = shot();
+    wall({-1, -3}, {0, 3}).faceDepth = 0.5f;
+    const Image walled = shot();
+    // Behind the wall: as dark as the ambient, where the open floor was lit.
+    for (Vec2 behind : {Vec2{1, 0}, Vec2{2, 1}, Vec2{0.6f, -1.5f}}) {
+        EXPECT_GT(at(open, behind).r, 0.3f) << behind.x << ", " << behind.y;
+        EXPECT_NEAR(at(walled, behind).r, 0.08f, 0.02f) << behind.x << ", " << behind.y;
+    }
+    // In front of it: lit as before; on its face toward the light: lit, fading into the wall.
+    EXPECT_NEAR(at(walled, {-2, 0}).r, at(open, {-2, 0}).r, 0.05f);
+    EXPECT_GT(at(walled, {-0.9f, 0}).r, 0.5f);
+    EXPECT_LT(at(walled, {-0.7f, 0}).r, at(walled, {-0.9f, 0}).r);
+    // Past the wall's end the light goes on.
+    EXPECT_NEAR(at(walled, {-2, 4.5f}).r, at(open, {-2, 4.5f}).r, 0.05f);
+}
+
+TEST_F(LightCompositeTest, AnOccluderStopsLightOnlyWhileItIsThereAndTurnsWithItsObject) {
+    light({-3, 0}, 8).falloff = 1;
+    const Vec2 seen{1, 1.2f};  // past x = -1, on the line from the light
+    struct Case {
+        const char* name;
+        void (*change)(LightOccluder&);
+        bool dark;
+    } cases[] = {
+        {"standing", [](LightOccluder&) {}, true},
+        {"disabled", [](LightOccluder& o) { o.setEnabled(false); }, false},
+        {"its object inactive", [](LightOccluder& o) { o.gameObject().setActive(false); }, false},
+        {"turned flat with its object", [](LightOccluder& o) { o.gameObject().transform().rotation = 90; }, false},
+    };
+    for (const Case& c : cases) {
+        LightOccluder& o = wall({-1.1f, -1.5f}, {-0.9f, 1.5f});
+        c.change(o);
+        const float r = at(shot(), seen).r;
+        if (c.dark) EXPECT_NEAR(r, 0.08f, 0.02f) << c.name;
+        else EXPECT_GT(r, 0.4f) << c.name;
+        world.destroy(o.gameObject());
+    }
+}
+
+TEST_F(LightCompositeTest, ALightSetIntoAWallShinesFromItsFaceNotThroughIt) {
+    wall({-1, -3}, {0, 3});
+    const Vec2 before{1, 0}, behind{-2, 0};
+    for (float x : {-0.2f, 0.0f}) {  // in the wall near its east face, and on that face
+        PointLight& l = light({x, 0}, 5);
+        const Image img = shot();
+        EXPECT_GT(at(img, before).r, 0.3f) << x;
+        EXPECT_NEAR(at(img, behind).r, 0.08f, 0.02f) << x;
+        world.destroy(l.gameObject());
+    }
+}
+
+TEST_F(LightCompositeTest, AShadowsEdgeIsSofterTheLargerTheFlame) {
+    PointLight& l = light({-3, 0}, 8);
+    l.falloff = 1;
+    wall({-1, -1.5f}, {0, 1.5f});
+    // Across the shadow edge from the corner (-1, 1.5), three units past it.
+    const Vec2 along{0.8f, 0.6f}, across{0.6f, -0.8f};
+    const Vec2 middle = Vec2{-1, 1.5f} + along * 3;
+    auto edgeWidth = [&](float flame) {
+        l.sourceRadius = flame;
+        const Image img = shot();
+        const float lit = at(img, middle - across * 0.8f).r, dark = 0.08f;
+        int between = 0;
+        for (float s = -0.8f; s <= 1.6f; s += 0.05f) {
+            const float r = at(img, middle + across * s).r;
+            between += r > dark + 0.1f * (lit - dark) && r < lit - 0.1f * (lit - dark);
+        }
+        EXPECT_GT(lit, 0.3f);
+        EXPECT_NEAR(at(img, middle + across * 1.6f).r, dark, 0.02f) << "deep in the shadow";
+        return static_cast<float>(between) * 0.05f;  // world units
+    };
+    const float hard = edgeWidth(0), wide = edgeWidth(0.6f);
+    EXPECT_LT(hard, 0.3f);
+    EXPECT_GT(wide, hard + 0.3f);
 }
 
 TEST_F(LightCompositeTest, EmissiveSpritesGlowInTheDark) {

@@ -18,8 +18,9 @@ TEST(RenderTypes, RegisteredWithTheFieldsAndOperationsDataUses) {
         {"TrailRenderer", {"time", "width", "widthMultiplier", "color", "endColor", "minVertexDistance", "emitting"}, {"Clear"}},
         {"ParticleEmitter", {"playOnAwake", "rate", "burst", "duration", "lifetime", "speed", "startSize", "startColor", "sprite"},
          {"Play", "Stop", "Clear", "Emit"}},
-        {"PointLight", {"radius", "color", "intensity", "falloff"}, {}},
+        {"PointLight", {"radius", "color", "intensity", "falloff", "sourceRadius"}, {}},
         {"AmbientLight", {"color"}, {}},
+        {"LightOccluder", {"offset", "size", "faceDepth"}, {}},
         {"ScreenEffects", {"vignetteIntensity", "vignetteColor", "tint", "saturation", "contrast"}, {}},
     };
     for (const Case& c : cases) {

@@ -13,7 +13,7 @@ namespace tl::test {
 namespace {
 
 /// Runs Xvfb on display n; it writes the display number to the pipe once it accepts clients.
-pid_t launch(int n, int& readFd) {
+pid_t launch(int n, const std::string& screen, int& readFd) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
@@ -25,7 +25,7 @@ pid_t launch(int n, int& readFd) {
             dup2(devnull, STDERR_FILENO);
         }
         const std::string display = ":" + std::to_string(n), fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-displayfd",
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-displayfd",
                fd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -56,10 +56,10 @@ std::string awaitReady(int fd) {
 
 }  // namespace
 
-std::unique_ptr<Xvfb> Xvfb::start(std::string* why) {
+std::unique_ptr<Xvfb> Xvfb::start(std::string* why, const std::string& screen) {
     for (int n = 90; n <= 99; ++n) {
         int fd = -1;
-        const pid_t pid = launch(n, fd);
+        const pid_t pid = launch(n, screen, fd);
         if (pid < 0) {
             *why = "cannot start a process for Xvfb";
             return nullptr;

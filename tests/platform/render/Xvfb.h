@@ -10,9 +10,9 @@ namespace tl::test {
 
 class Xvfb {
 public:
-    /// Starts Xvfb with one 1280x720x24 screen and points DISPLAY at it; nullptr with *why set
-    /// when no server could start.
-    static std::unique_ptr<Xvfb> start(std::string* why);
+    /// Starts Xvfb with one screen (width x height x depth) and points DISPLAY at it; nullptr
+    /// with *why set when no server could start.
+    static std::unique_ptr<Xvfb> start(std::string* why, const std::string& screen = "1280x720x24");
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;

@@ -2,6 +2,7 @@
 // behind the game's back.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "ServicesFixture.h"
 #include "platform/services/ThreadedBackend.h"
@@ -84,6 +85,18 @@ TEST_F(LocalFolderTest, AFileReplacedSinceTheOpenIsNotOverwritten) {
     std::filesystem::rename(folder + "/SaveGame.synced", folder + "/SaveGame");
     EXPECT_EQ(d.commit(game, "over it"), RequestStatus::Conflict);
     EXPECT_EQ(readText(folder + "/SaveGame"), "synced in");
+}
+
+// Opening a FIFO waits for a writer: the worker would hang there and every later request with it.
+TEST_F(LocalFolderTest, AFifoWhereTheSavedGameShouldBeFailsTheOpenWithoutBlocking) {
+    Device d(makeLocalFolderBackend(folder));
+    ASSERT_TRUE(d.signIn());
+    ASSERT_EQ(::mkfifo((folder + "/SaveGame").c_str(), 0644), 0);
+    LogCapture log;
+    EXPECT_EQ(d.open("SaveGame").first, RequestStatus::InternalError);
+    ASSERT_EQ(log.lines.size(), 1u) << log.all();
+    EXPECT_NE(log.lines[0].find(folder + "/SaveGame\" is a FIFO, not a regular file"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(d.store("Other", "still works"), RequestStatus::Success);
 }
 
 TEST_F(LocalFolderTest, WithNoServerConfiguredTheSavedGamesGoToTheDataDirectory) {
