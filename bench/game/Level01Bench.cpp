@@ -1,6 +1,8 @@
 // One full game frame of Level01 headless with the mummy chasing (every component, physics and
 // navigation), beside the raw libraries doing that frame's physics and navigation work: a bare
 // Box2D world of the same walls and bodies, and a bare Detour chaser on a mesh of the same cells.
+// The frame is measured with 0, 1000 and 10000 extra idle objects (a sprite each, no steps): its
+// cost must not grow with objects that do nothing.
 // And one rendered frame at 1280 x 720 beside a bare clear-and-present, when a display is there.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -21,6 +23,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/AppPaths.h"
 
 namespace {
@@ -126,6 +129,8 @@ void Level01Frame(benchmark::State& state) {
     }
     tl::World& w = game->world();
     auto& input = w.system<tl::InputSystem>();
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        w.createObject("Idle").addComponent<tl::SpriteRenderer>().sortingOrder = static_cast<int>(i % 7);
 
     // The raw side: the same walls and bodies, and a chaser on a mesh of the same cells.
     RawPhysics raw(w);
@@ -163,6 +168,7 @@ void Level01Frame(benchmark::State& state) {
         state.counters["raw_median_ns"] = median(bare);
         state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
         state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
+        state.counters["idle_objects"] = static_cast<double>(state.range(0));
     }
 }
 
@@ -202,7 +208,7 @@ void Level01Rendered(benchmark::State& state) {
     state.counters["ratio"] = renderer ? median(frames) / std::max(1.0, median(bare)) : 0;
 }
 
-BENCHMARK(Level01Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level01Frame)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Level01Rendered)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

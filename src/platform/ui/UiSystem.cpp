@@ -34,18 +34,21 @@ const UiLayout& UiSystem::layoutNow() {
     return layout_;
 }
 
+void UiSystem::refresh() { layout_.refresh(world_, render_.screenSize()); }
+
 void UiSystem::input(World&) {
     worldPresses_.clear();
-    layoutNow();
+    refresh();
     bool modal = modalOpen();
     for (const PointerEvent& e : input_.pointerEvents()) {
         route(e);
         modal = modal || modalOpen();
     }
     const bool submitUsed = focus_.step(layout_, input_);
-    if (submitUsed) layoutNow();
+    if (submitUsed) refresh();
     runActions(submitUsed);
-    focus_.settle(layoutNow());
+    refresh();
+    focus_.settle(layout_);
     // The press that closed a modal panel was the panel's: nothing behind it acts on it either.
     if (modal || modalOpen()) input_.holdActions();
     for (auto it = captured_.begin(); it != captured_.end();)
@@ -124,10 +127,17 @@ void UiSystem::route(const PointerEvent& e) {
         }
     }
     // Handlers may have opened panels or moved widgets: the next change sees the new layout.
-    layoutNow();
+    refresh();
+}
+
+bool UiSystem::actionPending() const {
+    for (const Button* b : world_.objectsOfType<Button>())
+        if (!b->inputAction.empty() && input_.actionPressed(b->inputAction)) return true;
+    return false;
 }
 
 void UiSystem::runActions(bool submitUsed) {
+    if (!actionPending()) return;
     std::vector<std::string> done;
     if (submitUsed) done.push_back("Submit");  // the focused button took it
     // A modal panel up at the start keeps the frame's actions to itself, even once a click closed it.
@@ -151,7 +161,7 @@ void UiSystem::runActions(bool submitUsed) {
                 if (!input_.actionPressed(b->inputAction)) continue;
                 done.push_back(b->inputAction);
                 b->click();
-                layoutNow();
+                refresh();
                 clicked = true;
                 break;
             }
@@ -160,7 +170,7 @@ void UiSystem::runActions(bool submitUsed) {
 }
 
 void UiSystem::draw(Graphics& g) {
-    layout_.build(world_, g.outputSize());
+    layout_.refresh(world_, g.outputSize());
     Painter painter(g, fonts_, screenHeight());
     for (const UiNode& n : layout_.nodes())
         for (Widget* w : n.object->getComponents<Widget>())
