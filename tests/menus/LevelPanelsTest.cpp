@@ -2,6 +2,7 @@
 // restarting give normal time back, the menu is reached after a confirmation and a save, the
 // win panel's buttons keep the record, settings save and reload, and the map view.
 #include <filesystem>
+#include <sstream>
 
 #include "GameRun.h"
 #include "menus/MapasoWeno.h"
@@ -41,6 +42,21 @@ TEST_F(LevelPanels, PausingFreezesTheLevelAndNothingActsBehindThePanel) {
     EXPECT_FALSE(s["panels"]["pause"].get<bool>());
     EXPECT_EQ(s["timeScale"], 1.0);
     EXPECT_GT(s["player"]["x"].get<double>(), before["x"].get<double>()) << "the player walks again";
+}
+
+TEST_F(LevelPanels, ATapOnTheLevelWhilePausedOpensNothing) {
+    std::string error;
+    const json box = json::parse(runner->list("TreasureBox", error))["objects"][0];
+    const double x = box["x"], y = box["y"];
+    std::ostringstream go;
+    go << "teleport " << x + 1.0 << " " << y << "\nframes 2\nkey Escape\nframes 1\ntap " << x << " " << y
+       << "\nframes 2\nkey Escape\nframes 1\nwait 3\n";
+    run(go.str());
+    EXPECT_EQ(state()["player"]["treasures"], -1) << "the press landed on the pause panel";
+    std::ostringstream again;
+    again << "tap " << x << " " << y << "\nwait 3\n";
+    run(again.str());
+    EXPECT_EQ(state()["player"]["treasures"], 0) << "the same tap in play opens it";
 }
 
 TEST_F(LevelPanels, TheControllerStartButtonAndALostFocusPause) {
