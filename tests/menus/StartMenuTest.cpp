@@ -6,6 +6,7 @@
 
 #include "GameRun.h"
 #include "menus/StartMenu.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Slider.h"
 
 namespace tl::app {
@@ -146,6 +147,11 @@ TEST_F(Menu, TheKeyboardAndAControllerMoveAVisibleFocus) {
     EXPECT_TRUE(state()["panels"]["credits"].get<bool>()) << "down twice from Settings is Credits";
     run("pad B\nframes 1\n");
     EXPECT_FALSE(state()["panels"]["credits"].get<bool>());
+    ASSERT_FALSE(state()["focus"].is_null());
+    world().system<InputSystem>().pointerDown(0, {5, 5});
+    world().system<InputSystem>().pointerUp(0, {5, 5});
+    run("frames 1\n");
+    EXPECT_TRUE(state()["focus"].is_null()) << "a press of the mouse or a finger hides the focus";
 }
 
 }  // namespace
