@@ -7,7 +7,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
-#include "platform/audio/SoundLoader.h"
+#include "platform/audio/SoundRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetLoaders.h"
@@ -26,6 +26,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SpriteSheet.h"
 #include "platform/render/TileMapRenderer.h"
+#include "platform/services/AppPaths.h"
 #include "platform/services/GameConfig.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -118,6 +119,11 @@ void buildTiles(World& world, const TileLayout* layout) {
 
 }  // namespace
 
+SoundRenderer& soundRenderer() {
+    static SoundRenderer renderer;
+    return renderer;
+}
+
 void registerAllTypes() {
     registerPhysicsTypes();
     registerNavTypes();
@@ -136,8 +142,11 @@ DataErrors installAssetLoaders(World& world, const std::string& assetsDir) {
     installCollisionLayers(assetsDir, layerErrors);
     world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
+    const std::string cache = AppPaths::cacheDir();
+    soundRenderer().setCacheFolder(cache.empty() ? cache : cache + "sounds/");
+    world.system<NavigationSystem>().setCacheFolder(cache.empty() ? cache : cache + "navmesh/");
     loaders.add("sound", [&loaders](const std::string& path) {
-        SoundLoad s = loadSound(loaders.file(path).string());
+        SoundLoad s = soundRenderer().load(loaders.file(path).string());
         return AssetResult{s.clip, s.error};
     });
     loaders.add("animation", [&world, &loaders](const std::string& path) {
