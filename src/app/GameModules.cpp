@@ -4,6 +4,7 @@
 #include "enemies/EnemyTypes.h"
 #include "level/LevelRules.h"
 #include "level/LevelTypes.h"
+#include "menus/MenuRules.h"
 #include "menus/MenuTypes.h"
 #include "player/PlayerTypes.h"
 #include "progress/LanguageRules.h"
@@ -20,6 +21,7 @@ void registerGameTypes() {
     registerLevelRules();
     registerLanguageRules();
     registerMenuTypes();
+    registerMenuRules();
 }
 
 }  // namespace tl::app

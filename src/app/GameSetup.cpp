@@ -32,7 +32,6 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/Slider.h"
 #include "progress/DataManager.h"
-#include "progress/LanguageManager.h"
 #include "progress/LevelRecords.h"
 #include "progress/ProgressPorts.h"
 #include "progress/PuebaGP.h"
@@ -103,6 +102,13 @@ void buildTiles(World& world, const TileLayout* layout) {
     map.columns = g.width;
     map.cells = g.cells;
     map.cellSize = {g.cellSize, g.cellSize};
+    if (layout->map) {
+        // The map view's drawing: the same cells, beside the level, in the map's tint.
+        GameObject& copy = world.instantiate(o, {g.origin.x + layout->map->offset.x, g.origin.y + layout->map->offset.y, 1}, 0);
+        copy.setName("MapTiles");
+        const auto& c = layout->map->color;
+        copy.getComponent<TileMapRenderer>()->color = {c[0], c[1], c[2], c[3]};
+    }
     // The walls stop the light as they stop the player: one occluder per merged wall box.
     for (const WallBox& wall : layout->walls) {
         auto& occluder = o.addComponent<LightOccluder>();
@@ -215,16 +221,9 @@ void startGameData(World& world) {
         return;
     }
     GameObject& copy = world.instantiate(*data, data->position(), data->rotation());
+    // The splash's game data chooses the language as it starts; this one stands in for it.
+    if (auto* d = copy.getComponent<DataManager>(); d && d->menu) d->chooseSystemLanguage();
     if (auto* cloud = copy.getComponent<PuebaGP>()) cloud->Initialize();
-}
-
-void startLanguageLate(World& world) {
-    GameObject* data = world.findWithTag("DataManager");
-    auto* dm = data ? data->getComponent<DataManager>() : nullptr;
-    GameObject* switcher = world.findWithTag("LanguageManager");
-    if (!dm || dm->languageManager || !switcher) return;
-    dm->languageManager = switcher->getComponent<LanguageManager>();
-    if (dm->menu) dm->StartLanguage();
 }
 
 }  // namespace tl::app

@@ -35,8 +35,5 @@ bool setUpWorld(World& world, const std::string& assetsDir);
 /// template GameData, kept alive across scene loads) with the sign-in started, as the splash
 /// would have made it. Logs why when the template cannot be read.
 void startGameData(World& world);
-/// For a game started past the splash: the game data came before the scene, so it meets the
-/// scene's language switcher only now and chooses the start language then.
-void startLanguageLate(World& world);
 
 }  // namespace tl::app

@@ -19,6 +19,11 @@
 #include "enemies/Enemy.h"
 #include "enemies/Escorpitron.h"
 #include "level/PalancaTutorial.h"
+#include "menus/LevelStats.h"
+#include "menus/MapasoWeno.h"
+#include "menus/StartMenu.h"
+#include "menus/UpdateCheck.h"
+#include "menus/WinPanelButtons.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
@@ -29,7 +34,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldBounds.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Application.h"
+#include "platform/services/Browser.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerCanvas.h"
 #include "progress/DataManager.h"
@@ -97,48 +105,6 @@ void forEachObject(World& w, const std::function<void(GameObject&)>& fn) {
     for (GameObject* r : w.roots()) walk(*r);
 }
 
-// The objects beside o, o among them, in order: its parent's children or the scene's roots.
-std::vector<GameObject*> siblingsOf(const GameObject& o) {
-    if (!o.parent()) return o.world().roots();
-    std::vector<GameObject*> out;
-    for (auto& c : o.parent()->children()) out.push_back(c.get());
-    return out;
-}
-
-// One name of a path, with the index among same-named siblings: "Sarcophagus[2]" is 2; 1 when
-// the name has no index.
-struct Step {
-    std::string name;
-    int index = 1;
-    bool indexed = false;
-};
-
-Step parseStep(const std::string& text) {
-    const std::size_t open = text.rfind('[');
-    if (text.size() < 3 || text.back() != ']' || open == std::string::npos || open + 2 >= text.size()) return {text};
-    int index = 0;
-    auto [end, ec] = std::from_chars(text.data() + open + 1, text.data() + text.size() - 1, index);
-    if (ec != std::errc() || end != text.data() + text.size() - 1 || index < 1) return {text};
-    return {text.substr(0, open), index, true};
-}
-
-// The object at path[at...] among candidates. A name without an index tries each object of that
-// name in turn, so a path that was unique before indices existed still finds its object.
-GameObject* resolve(const std::vector<GameObject*>& candidates, const std::vector<Step>& path, std::size_t at) {
-    const Step& step = path[at];
-    int seen = 0;
-    for (GameObject* o : candidates) {
-        if (o->destroying() || o->name() != step.name) continue;
-        if (++seen < step.index) continue;
-        if (at + 1 == path.size()) return o;
-        std::vector<GameObject*> children;
-        for (auto& c : o->children()) children.push_back(c.get());
-        if (GameObject* found = resolve(children, path, at + 1)) return found;
-        if (step.indexed) break;
-    }
-    return nullptr;
-}
-
 // A tap while a modal panel (a dialogue) is up lands on the panel, as a finger's would: a press
 // and release at the point's place on the screen, seen in the next frame. Otherwise it taps the level.
 void tapWorld(World& w, Vec2 point) {
@@ -182,6 +148,93 @@ void dumpSettings(World& w, json& state) {
     }
 }
 
+// The objects beside o, o among them, in order: its parent's children or the scene's roots.
+std::vector<GameObject*> siblingsOf(const GameObject& o) {
+    if (!o.parent()) return o.world().roots();
+    std::vector<GameObject*> out;
+    for (auto& c : o.parent()->children()) out.push_back(c.get());
+    return out;
+}
+
+// One name of a path, with the index among same-named siblings: "Sarcophagus[2]" is 2; 1 when
+// the name has no index.
+struct Step {
+    std::string name;
+    int index = 1;
+    bool indexed = false;
+};
+
+Step parseStep(const std::string& text) {
+    const std::size_t open = text.rfind('[');
+    if (text.size() < 3 || text.back() != ']' || open == std::string::npos || open + 2 >= text.size()) return {text};
+    int index = 0;
+    auto [end, ec] = std::from_chars(text.data() + open + 1, text.data() + text.size() - 1, index);
+    if (ec != std::errc() || end != text.data() + text.size() - 1 || index < 1) return {text};
+    return {text.substr(0, open), index, true};
+}
+
+// The object at path[at...] among candidates. A name without an index tries each object of that
+// name in turn, so a path that was unique before indices existed still finds its object.
+GameObject* resolve(const std::vector<GameObject*>& candidates, const std::vector<Step>& path, std::size_t at) {
+    const Step& step = path[at];
+    int seen = 0;
+    for (GameObject* o : candidates) {
+        if (o->destroying() || o->name() != step.name) continue;
+        if (++seen < step.index) continue;
+        if (at + 1 == path.size()) return o;
+        std::vector<GameObject*> children;
+        for (auto& c : o->children()) children.push_back(c.get());
+        if (GameObject* found = resolve(children, path, at + 1)) return found;
+        if (step.indexed) break;
+    }
+    return nullptr;
+}
+
+// The menus' panels a player sees, by the components that open them: each reads true while shown.
+json dumpPanels(World& w, json panels) {
+    auto shown = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+    for (const char* name : {"pause", "settings", "levels", "credits", "quitConfirm", "restartConfirm", "menuConfirm",
+                             "map", "update"})
+        panels[name] = false;
+    auto orIn = [&](const char* name, bool on) { panels[name] = panels[name].get<bool>() || on; };
+    forEachObject(w, [&](GameObject& o) {
+        for (auto* m : o.getComponents<StartMenu>()) {
+            orIn("levels", shown(m->levelsPanel));
+            orIn("settings", shown(m->settingsPanel));
+            orIn("credits", shown(m->creditsPanel));
+            orIn("quitConfirm", shown(m->confirmButton));
+        }
+        for (auto* b : o.getComponents<WinPanelButtons>()) {
+            orIn("pause", shown(b->pausePanel));
+            orIn("settings", shown(b->settingsPanel));
+            orIn("restartConfirm", shown(b->reloadConfirmButton));
+            orIn("menuConfirm", shown(b->exitConfirmButton));
+        }
+        if (auto* u = o.getComponent<UpdateCheck>()) orIn("update", shown(u->panel));
+        if (auto* m = o.getComponent<MapasoWeno>()) orIn("map", m->mapShown());
+    });
+    return panels;
+}
+
+// The buttons showing this label (in a Text of their own or of a child) that a press could reach.
+std::vector<GameObject*> buttonsLabelled(World& w, const std::string& label) {
+    std::vector<GameObject*> found;
+    auto& ui = w.system<ui::UiSystem>();
+    forEachObject(w, [&](GameObject& o) {
+        if (!o.activeInHierarchy() || !o.getComponent<ui::Button>() || !ui.reachable(o)) return;
+        std::function<bool(GameObject&)> shows = [&](GameObject& g) {
+            if (!g.activeInHierarchy()) return false;
+            for (auto* t : g.getComponents<ui::Text>())
+                if (t->enabled() && t->text == label) return true;
+            for (auto& c : g.children())
+                if (shows(*c)) return true;
+            return false;
+        };
+        if (shows(o)) found.push_back(&o);
+    });
+    return found;
+}
+
 }  // namespace
 
 std::string ScriptRunner::pathOf(const GameObject& o) {
@@ -216,6 +269,8 @@ void ScriptRunner::runFrames(long frames) {
         ++frame_;
         for (const std::string& key : pressed_) input.keyUp(key);  // a key press lasts one frame
         pressed_.clear();
+        for (ControllerButton b : padPressed_) input.controllerButton(kRunnerPad, b, false);
+        padPressed_.clear();
     }
 }
 
@@ -299,20 +354,32 @@ std::string ScriptRunner::dump() {
     if (GameObject* d = w.findWithTag("DataManager")) {
         if (auto* data = d->getComponent<DataManager>()) {
             total = data->totalStars;
-            for (auto& l : data->levels)
-                levels.push_back(l ? json{{"stars", l->levelStats}, {"minutes", l->minTimer}, {"seconds", l->secTimer}}
+            std::vector<int> stars;
+            for (auto& l : data->levels) stars.push_back(l ? l->levelStats : 0);
+            for (std::size_t i = 0; i < data->levels.size(); ++i) {
+                auto& l = data->levels[i];
+                // The level map's rule: the first level and the further group are open from the start.
+                const bool unlocked = i == 0 || i > 10 || LevelStats::opens(int(i), total, stars);
+                levels.push_back(l ? json{{"stars", l->levelStats}, {"minutes", l->minTimer}, {"seconds", l->secTimer},
+                                          {"unlocked", unlocked}}
                                    : json(nullptr));
+            }
         }
         cloud = d->getComponent<PuebaGP>();
     }
     state["progress"] = {{"totalStars", total}, {"levels", levels}};
+    state["panels"] = dumpPanels(w, state["panels"]);
+    GameObject* focused = w.system<ui::UiSystem>().focused();
+    state["focus"] = focused ? json(pathOf(*focused)) : json(nullptr);
+    state["browser"] = w.system<Browser>().opened();
+    state["quit"] = w.system<Application>().quitRequested();
+    dumpSettings(w, state);
 
     const GamesServices* client = cloud ? cloud->platform : nullptr;
     const std::string provider = client ? client->provider() : "";
     state["cloud"] = {{"signedIn", client && client->signedIn()},
                       {"provider", provider.empty() ? json(nullptr) : json(provider)},
                       {"lastText", cloud && cloud->lastText() ? json(*cloud->lastText()) : json(nullptr)}};
-    dumpSettings(w, state);
     return state.dump();
 }
 
@@ -373,6 +440,17 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
     } else if (cmd == "tap-object" || cmd == "click") {
         const std::string path = rest(in);
         GameObject* o = path.empty() ? nullptr : findObject(w, path);
+        if (cmd == "click" && !path.empty() && !(o && o->getComponent<ui::Button>())) {
+            // A button by the label it shows, as a player would name it.
+            std::vector<GameObject*> labelled = buttonsLabelled(w, path);
+            if (labelled.size() > 1) {
+                std::string all;
+                for (GameObject* b : labelled) all += (all.empty() ? "" : ", ") + pathOf(*b);
+                return error = "more than one button shows " + quote(path) + ": " + all, false;
+            }
+            if (!labelled.empty()) o = labelled.front();
+            else if (!o) return error = "no object " + quote(path) + " and no button showing it", false;
+        }
         if (!o) return error = "no object " + quote(path), false;
         if (cmd == "tap-object") {
             tapWorld(w, o->position().xy());
@@ -382,6 +460,19 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
             // As a finger's press would: not through a widget group that says no, nor past a modal panel.
             if (button->interactable && w.system<ui::UiSystem>().reachable(*o)) button->click();
         }
+    } else if (cmd == "pad") {
+        // A controller button pressed for one frame, on a controller that joins at its first use.
+        const std::string name = rest(in);
+        const auto b = controllerButtonFromName(name);
+        if (!b) return error = "pad NAME takes a controller button (A, B, Start, DPadUp...), not " + quote(name), false;
+        auto& input = w.system<InputSystem>();
+        if (!padJoined_) input.controllerAdded(kRunnerPad);
+        padJoined_ = true;
+        input.controllerButton(kRunnerPad, *b, true);
+        padPressed_.push_back(*b);
+    } else if (cmd == "focus-lost") {
+        if (!rest(in).empty()) return error = "focus-lost takes nothing after it", false;
+        w.system<InputSystem>().releaseAll();
     } else if (cmd == "walk-to") {
         return walkTo(in, out, error);
     } else if (cmd == "face") {

@@ -148,6 +148,10 @@ void DataManager::SetSFX() { world().system<ProgressPorts>().setMixer("SFX", mix
 
 void DataManager::StartLanguage() {
     if (!languageManager) return;
+    chooseSystemLanguage();
+}
+
+void DataManager::chooseSystemLanguage() {
     spanish = SystemLanguage::language() == "es";
     english = !spanish;
 }

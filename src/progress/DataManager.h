@@ -64,6 +64,9 @@ public:
     /// Chooses Spanish when the system language is Spanish, else English; does nothing when no
     /// language switcher was found on creation.
     void StartLanguage();
+    /// Spanish when the system language is Spanish, else English, switcher or not: for the game
+    /// data the app makes before a game that skips the splash, when no scene is there yet.
+    void chooseSystemLanguage();
 
     /// A slider value in decibels: 20 log10(v), no clamp (0 gives minus infinity).
     static float toDecibels(float v);

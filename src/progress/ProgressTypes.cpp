@@ -3,8 +3,8 @@
 #include "progress/AchievementsPanel.h"
 #include "progress/DataManager.h"
 #include "progress/DevScreen.h"
-#include "progress/LanguageManager.h"
 #include "progress/PuebaGP.h"
+#include "progress/LanguageManager.h"
 #include "progress/SettingsDataLoader.h"
 
 namespace tl {

@@ -60,8 +60,8 @@ TEST_F(SettingsDump, TheLanguageOfTheRunIsShownAndTold) {
         SCOPED_TRACE(lang);
         json s = start(lang);
         EXPECT_EQ(s["language"], lang);
-        EXPECT_EQ(shown("Canvas/WinPanel/TitleEs"), std::string(lang) == "es");
-        EXPECT_EQ(shown("Canvas/WinPanel/TitleEn"), std::string(lang) == "en");
+        EXPECT_EQ(shown("Canvas/Panels/WinPanel/TitleEs"), std::string(lang) == "es");
+        EXPECT_EQ(shown("Canvas/Panels/WinPanel/TitleEn"), std::string(lang) == "en");
         EXPECT_TRUE(s["dialogue"].is_null()) << "Level01 has no dialogue";
     }
 }

@@ -54,6 +54,8 @@ public:
     /// false until the next input step. Keys and buttons themselves still read as they are.
     void holdActions() { actionsHeld_ = true; }
     bool actionsHeld() const { return actionsHeld_; }
+    /// Everything was released in this frame's input step (the window lost focus).
+    bool focusLost() const { return focusLost_; }
     /// This frame's pointer changes in order, and the pointers down now.
     const std::vector<PointerEvent>& pointerEvents() const { return pointers_.events(); }
     const std::vector<Pointer>& pointersDown() const { return pointers_.down(); }
@@ -61,7 +63,7 @@ public:
     // Settings.
     /// Replaces the raw axes' keys (defaults: arrows and WASD).
     void setAxes(const std::vector<AxisKeys>& axes) { keyboard_.setAxes(axes); }
-    /// Adds or replaces an action's binding. Defaults: Submit = Return or A; Cancel = B;
+    /// Adds or replaces an action's binding. Defaults: Submit = Return or A; Cancel = Escape or B;
     /// Pause = Escape or Start.
     void bindAction(ActionBinding binding);
     /// Stick deflection below which the stick reads as centred (default 0.2).
@@ -110,6 +112,7 @@ private:
     std::unordered_map<std::string, float> axisOverrides_;
     std::optional<Vec2> movementOverride_;
     bool actionsHeld_ = false;
+    bool focusLost_ = false;
     std::vector<ActionBinding> actions_;
     std::vector<std::vector<KeyCode>> actionKeys_;  // actions_ keys, resolved
     mutable std::unordered_map<std::string, std::optional<KeyCode>> names_;  // key name cache

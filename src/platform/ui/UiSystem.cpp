@@ -44,7 +44,11 @@ void UiSystem::input(World&) {
         route(e);
         modal = modal || modalOpen();
     }
-    runActions();
+    const bool submitUsed = focus_.step(layout_, input_);
+    if (submitUsed) refresh();
+    runActions(submitUsed);
+    refresh();
+    focus_.settle(layout_);
     // The press that closed a modal panel was the panel's: nothing behind it acts on it either.
     if (modal || modalOpen()) input_.holdActions();
     for (auto it = captured_.begin(); it != captured_.end();)
@@ -132,9 +136,10 @@ bool UiSystem::actionPending() const {
     return false;
 }
 
-void UiSystem::runActions() {
+void UiSystem::runActions(bool submitUsed) {
     if (!actionPending()) return;
     std::vector<std::string> done;
+    if (submitUsed) done.push_back("Submit");  // the focused button took it
     // A modal panel up at the start keeps the frame's actions to itself, even once a click closed it.
     const UiNode* modal = layout_.modal();
     const Ref<GameObject> holder(modal ? modal->object : nullptr);
@@ -170,6 +175,7 @@ void UiSystem::draw(Graphics& g) {
     for (const UiNode& n : layout_.nodes())
         for (Widget* w : n.object->getComponents<Widget>())
             if (w->enabled()) w->draw(painter, n);
+    focus_.draw(painter, layout_);
 }
 
 }  // namespace tl::ui

@@ -17,6 +17,7 @@
 
 #include "platform/core/System.h"
 #include "platform/input/Pointers.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/UiLayout.h"
 
@@ -67,6 +68,8 @@ public:
     /// The object is laid out, no widget group above it says non-interactable, and no modal
     /// group shuts it out: what a press or an action could reach. The layout is redone first.
     bool reachable(const GameObject& o);
+    /// The object the keyboard and controller focus is on, while it shows; nullptr otherwise.
+    GameObject* focused() const { return focus_.focused(); }
 
 private:
     struct Hit {
@@ -80,7 +83,7 @@ private:
     void refresh();
     /// A button's input action was pressed this frame.
     bool actionPending() const;
-    void runActions();
+    void runActions(bool submitUsed);
     void draw(Graphics& g);
     float screenHeight() const;
 
@@ -89,6 +92,7 @@ private:
     RenderSystem& render_;
     FontCache fonts_;
     UiLayout layout_;
+    Focus focus_;
     std::map<int, Ref<Widget>> captured_;  // pointer id -> the widget that took its press
     std::vector<WorldPress> worldPresses_;
     WorldPressHandler onWorldPress_;
