@@ -28,6 +28,11 @@ void LightPass::release(Graphics& g) {
 
 namespace {
 
+/// A rectangle of map pixels, x0 and y0 in it, x1 and y1 just past it.
+struct MapBox {
+    int x0, y0, x1, y1;
+};
+
 OccluderShape shapeOf(const LightOccluder& o) {
     const GameObject& obj = o.gameObject();
     const Vec2 half = o.size * 0.5f;
@@ -36,6 +41,44 @@ OccluderShape shapeOf(const LightOccluder& o) {
                               obj.transformPoint(o.offset + Vec2{half.x, half.y}),
                               obj.transformPoint(o.offset + Vec2{-half.x, half.y})},
                              o.faceDepth);
+}
+
+/// Splits the map into bands of rectangles that some light reaches (lit) and rectangles of
+/// nothing but the ambient colour (dark), each map pixel in exactly one of them.
+void splitByReach(const std::vector<MapBox>& reach, PixelSize size, std::vector<MapBox>& lit, std::vector<MapBox>& dark) {
+    lit.clear();
+    dark.clear();
+    std::vector<int> ys{0, size.h};
+    for (const MapBox& b : reach) ys.insert(ys.end(), {b.y0, b.y1});
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    // A rectangle continues the one just above it when it spans the same columns.
+    auto add = [](std::vector<MapBox>& list, MapBox b) {
+        for (MapBox& above : list)
+            if (above.y1 == b.y0 && above.x0 == b.x0 && above.x1 == b.x1) {
+                above.y1 = b.y1;
+                return;
+            }
+        list.push_back(b);
+    };
+    std::vector<std::pair<int, int>> spans;
+    for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
+        const int y0 = ys[i], y1 = ys[i + 1];
+        spans.clear();
+        for (const MapBox& b : reach)
+            if (b.y0 <= y0 && b.y1 >= y1) spans.push_back({b.x0, b.x1});
+        std::sort(spans.begin(), spans.end());
+        int x = 0;
+        for (std::size_t k = 0; k < spans.size();) {
+            const int from = spans[k].first;
+            int to = spans[k].second;
+            for (++k; k < spans.size() && spans[k].first <= to; ++k) to = std::max(to, spans[k].second);
+            if (from > x) add(dark, {x, y0, from, y1});
+            add(lit, {from, y0, to, y1});
+            x = to;
+        }
+        if (x < size.w) add(dark, {x, y0, size.w, y1});
+    }
 }
 
 }  // namespace
@@ -52,20 +95,37 @@ int LightPass::draw(Graphics& g, const CameraView& view, Color ambient, const st
     const TargetId screen = g.target();
     g.setTarget(map);
     g.clear({ambient.r, ambient.g, ambient.b, 1});
+    const float k = static_cast<float>(kDownscale);
+    std::vector<MapBox> reach, lit, dark;
     int drawn = 0;
     for (const PointLight* l : lights) {
         const Vec2 at = l->gameObject().position().xy();
-        const Vec2 reach{l->radius, l->radius};
-        if (l->radius <= 0 || l->intensity <= 0 || !view.sees(at - reach, at + reach)) continue;
+        const Vec2 radius{l->radius, l->radius};
+        if (l->radius <= 0 || l->intensity <= 0 || !view.sees(at - radius, at + radius)) continue;
         drawLight(g, view, *l);
         ++drawn;
+        // The light's square, and a map pixel more for the smoothing that reaches past it.
+        const Vec2 centre = (view.toPixel(at) - Vec2{view.rect.x, view.rect.y}) / k;
+        const float r = l->radius * view.unitPixels / k + 1;
+        reach.push_back({std::max(0, static_cast<int>(std::floor(centre.x - r))),
+                         std::max(0, static_cast<int>(std::floor(centre.y - r))),
+                         std::min(size.w, static_cast<int>(std::ceil(centre.x + r))),
+                         std::min(size.h, static_cast<int>(std::ceil(centre.y + r)))});
+        if (reach.back().x0 >= reach.back().x1 || reach.back().y0 >= reach.back().y1) reach.pop_back();
     }
     g.setTarget(screen);
     g.setClip(view.rect);
+    // The map is stretched (smoothly, which costs a software renderer dearly) only where a light
+    // reaches; elsewhere it holds the ambient colour alone, and a plain multiply by it is the same.
     // Whole map pixels over the rectangle; the clip trims the rounding at the far edges.
-    const float k = static_cast<float>(kDownscale);
-    g.drawTarget(map, {view.rect.x, view.rect.y, static_cast<float>(size.w) * k, static_cast<float>(size.h) * k},
-                 {1, 1, 1, 1}, BlendMode::Multiply);
+    splitByReach(reach, size, lit, dark);
+    auto onScreen = [&view, k](const MapBox& b) {
+        return Rect{view.rect.x + static_cast<float>(b.x0) * k, view.rect.y + static_cast<float>(b.y0) * k,
+                    static_cast<float>(b.x1 - b.x0) * k, static_cast<float>(b.y1 - b.y0) * k};
+    };
+    for (const MapBox& b : lit)
+        g.drawTarget(map, onScreen(b), {1, 1, 1, 1}, BlendMode::Multiply, PixelRect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    for (const MapBox& b : dark) g.fillRect(onScreen(b), {ambient.r, ambient.g, ambient.b, 1}, BlendMode::Multiply);
     return drawn;
 }
 

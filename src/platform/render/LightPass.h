@@ -2,7 +2,8 @@
 // Private to rendering: the 2D light of a view. The light map (half the view's resolution,
 // smoothly stretched) starts at the ambient colour, each point light adds its soft circle,
 // cut by the shadows of the occluders in its reach (Shadows.h), and the map is multiplied
-// over what the view has drawn, so the unlit rest stays dark.
+// over what the view has drawn, so the unlit rest stays dark. Only the squares the lights reach
+// are stretched from the map; the rest is multiplied by the ambient colour, which is the same.
 #include <vector>
 
 #include "platform/render/CameraView.h"

@@ -45,6 +45,7 @@ struct SdlGraphics::Impl {
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // textures outliving us skip destruction
     std::uint64_t serial = nextSerial();
     std::vector<SDL_Texture*> targets;                      // TargetId value - 1
+    std::vector<SDL_Vertex> vertices;                       // drawTriangles' scratch, kept between calls
     TargetId target;
     PixelSize screen;
 
@@ -142,7 +143,8 @@ void SdlGraphics::endFrame() {
 }
 
 TargetId SdlGraphics::createTarget(int w, int h) {
-    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+    // The window's own layout: drawing the map over the frame then needs no swizzle.
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                        std::max(1, w), std::max(1, h));
     if (!t) {
         logError(std::string("cannot make an offscreen target: ") + SDL_GetError());
@@ -190,13 +192,16 @@ void SdlGraphics::setClip(std::optional<Rect> r) {
 void SdlGraphics::clear(Color c) {
     SDL_Renderer* r = impl_->renderer;
     SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    if (SDL_RenderIsClipEnabled(r)) {  // SDL_RenderClear ignores the clip
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(r, &clip);
+    SDL_Rect clip{};
+    if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
+    const PixelSize size = targetSize();
+    // SDL_RenderClear ignores the clip; it is far cheaper than a fill, so use it whenever the
+    // clip holds the whole target (a camera filling the window).
+    if (!SDL_RenderIsClipEnabled(r) || (clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= size.w && clip.y + clip.h >= size.h)) {
+        SDL_RenderClear(r);
+    } else {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(r, &clip);
-    } else {
-        SDL_RenderClear(r);
     }
 }
 
@@ -227,13 +232,15 @@ void SdlGraphics::drawTexture(const Texture& t, std::optional<PixelRect> src, Re
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlGraphics::drawTarget(TargetId id, Rect dst, Color c, BlendMode blend) {
+void SdlGraphics::drawTarget(TargetId id, Rect dst, Color c, BlendMode blend, std::optional<PixelRect> src) {
     SDL_Texture* t = impl_->targetTexture(id);
     if (!t || id == impl_->target) return;
     tint(t, c);
     SDL_SetTextureBlendMode(t, sdlBlend(blend));
     const SDL_FRect d = sdlRect(dst);
-    SDL_RenderCopyF(impl_->renderer, t, nullptr, &d);
+    SDL_Rect s{};
+    if (src) s = {src->x, src->y, src->w, src->h};
+    SDL_RenderCopyF(impl_->renderer, t, src ? &s : nullptr, &d);
 }
 
 void SdlGraphics::drawTriangles(const Texture* t, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -241,7 +248,8 @@ void SdlGraphics::drawTriangles(const Texture* t, std::span<const Vertex> vertic
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* tex = t ? impl_->uploaded(*t) : nullptr;
     if (t && !tex) return;
-    std::vector<SDL_Vertex> v(vertices.size());
+    std::vector<SDL_Vertex>& v = impl_->vertices;
+    v.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& s = vertices[i];
         v[i] = {{s.position.x, s.position.y}, {byte(s.color.r), byte(s.color.g), byte(s.color.b), byte(s.color.a)},
