@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/BuiltinTextures.h"
@@ -27,6 +28,8 @@ void LightPass::release(Graphics& g) {
 }
 
 namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 /// A rectangle of map pixels, x0 and y0 in it, x1 and y1 just past it.
 struct MapBox {
@@ -81,6 +84,49 @@ void splitByReach(const std::vector<MapBox>& reach, PixelSize size, std::vector<
     }
 }
 
+constexpr int kReachStrips = 6;
+
+/// Where in the strip y0..y1 the triangle abc lies, widening span (x from, x to) by it.
+void widenByTriangle(Vec2 a, Vec2 b, Vec2 c, float y0, float y1, std::pair<float, float>& span) {
+    auto take = [&span](float x) { span = {std::min(span.first, x), std::max(span.second, x)}; };
+    const Vec2 corners[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 p = corners[i], q = corners[(i + 1) % 3];
+        if (p.y >= y0 && p.y <= y1) take(p.x);
+        for (float y : {y0, y1})
+            if ((p.y - y) * (q.y - y) < 0) take(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y));
+    }
+}
+
+/// The map pixels a light at centre (map pixels) of radius r can change, as strips across its
+/// circle: where its lit triangles lie when shadowed (positions in map pixels), else the whole
+/// circle; a map pixel more each way for the smoothing that reaches past them.
+void addReach(Vec2 centre, float r, const std::vector<Vertex>* vertices, const std::vector<int>& indices,
+              PixelSize size, std::vector<MapBox>& reach) {
+    const float h = 2 * r / kReachStrips;
+    for (int k = 0; k < kReachStrips; ++k) {
+        const float y0 = centre.y - r + h * static_cast<float>(k), y1 = y0 + h;
+        const float dy = std::max({0.0f, y0 - centre.y, centre.y - y1});
+        if (dy >= r) continue;
+        const float half = std::sqrt(r * r - dy * dy);
+        std::pair<float, float> span{centre.x - half, centre.x + half};
+        if (vertices) {
+            std::pair<float, float> lit{kInfinity, -kInfinity};
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+                widenByTriangle((*vertices)[static_cast<std::size_t>(indices[i])].position,
+                                (*vertices)[static_cast<std::size_t>(indices[i + 1])].position,
+                                (*vertices)[static_cast<std::size_t>(indices[i + 2])].position, y0, y1, lit);
+            span = {std::max(span.first, lit.first), std::min(span.second, lit.second)};
+        }
+        if (span.first > span.second) continue;
+        const MapBox b{std::max(0, static_cast<int>(std::floor(span.first)) - 1),
+                       std::max(0, static_cast<int>(std::floor(y0)) - 1),
+                       std::min(size.w, static_cast<int>(std::ceil(span.second)) + 1),
+                       std::min(size.h, static_cast<int>(std::ceil(y1)) + 1)};
+        if (b.x0 < b.x1 && b.y0 < b.y1) reach.push_back(b);
+    }
+}
+
 }  // namespace
 
 int LightPass::draw(Graphics& g, const CameraView& view, Color ambient, const std::vector<PointLight*>& lights,
@@ -102,22 +148,18 @@ int LightPass::draw(Graphics& g, const CameraView& view, Color ambient, const st
         const Vec2 at = l->gameObject().position().xy();
         const Vec2 radius{l->radius, l->radius};
         if (l->radius <= 0 || l->intensity <= 0 || !view.sees(at - radius, at + radius)) continue;
-        drawLight(g, view, *l);
+        const bool shadowed = drawLight(g, view, *l);
         ++drawn;
-        // The light's square, and a map pixel more for the smoothing that reaches past it.
         const Vec2 centre = (view.toPixel(at) - Vec2{view.rect.x, view.rect.y}) / k;
-        const float r = l->radius * view.unitPixels / k + 1;
-        reach.push_back({std::max(0, static_cast<int>(std::floor(centre.x - r))),
-                         std::max(0, static_cast<int>(std::floor(centre.y - r))),
-                         std::min(size.w, static_cast<int>(std::ceil(centre.x + r))),
-                         std::min(size.h, static_cast<int>(std::ceil(centre.y + r)))});
-        if (reach.back().x0 >= reach.back().x1 || reach.back().y0 >= reach.back().y1) reach.pop_back();
+        // The texture's smoothing spreads its rim a little further.
+        addReach(centre, l->radius * view.unitPixels / k * 1.02f, shadowed ? &vertices_ : nullptr, area_.indices, size, reach);
     }
     g.setTarget(screen);
     g.setClip(view.rect);
     // The map is stretched (smoothly, which costs a software renderer dearly) only where a light
     // reaches; elsewhere it holds the ambient colour alone, and a plain multiply by it is the same.
     // Whole map pixels over the rectangle; the clip trims the rounding at the far edges.
+    if (!g.joinsTargetParts()) reach.assign(1, {0, 0, size.w, size.h});
     splitByReach(reach, size, lit, dark);
     auto onScreen = [&view, k](const MapBox& b) {
         return Rect{view.rect.x + static_cast<float>(b.x0) * k, view.rect.y + static_cast<float>(b.y0) * k,
@@ -129,7 +171,7 @@ int LightPass::draw(Graphics& g, const CameraView& view, Color ambient, const st
     return drawn;
 }
 
-void LightPass::drawLight(Graphics& g, const CameraView& view, const PointLight& l) {
+bool LightPass::drawLight(Graphics& g, const CameraView& view, const PointLight& l) {
     const Vec2 at = l.gameObject().position().xy();
     const Vec2 origin{view.rect.x, view.rect.y};
     const float scale = 1.0f / static_cast<float>(kDownscale);
@@ -164,6 +206,7 @@ void LightPass::drawLight(Graphics& g, const CameraView& view, const PointLight&
             g.drawTexture(texture, std::nullopt, {centre.x - r, centre.y - r, 2 * r, 2 * r}, params);
         }
     }
+    return shadowed;
 }
 
 }  // namespace tl

@@ -121,6 +121,12 @@ std::unique_ptr<SdlGraphics> SdlGraphics::software(int w, int h) {
 
 SDL_Renderer* SdlGraphics::renderer() const { return impl_->renderer; }
 
+bool SdlGraphics::joinsTargetParts() const {
+    // SDL's software stretch smooths only within the source rectangle, so parts show seams.
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
+
 PixelSize SdlGraphics::outputSize() const { return impl_->queryScreen(); }
 
 PixelSize SdlGraphics::targetSize() const {
