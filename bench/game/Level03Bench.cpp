@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "game/RawLevelPhysics.h"
 #include "nav/RawNav.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -62,74 +63,7 @@ tl::Vec2 walkAt(int frame) {
     return dirs[(frame / 60) % 4];
 }
 
-bool moves(const tl::GameObject& o) { return o.getComponentInParent<tl::Rigidbody>() != nullptr; }
-
-// A bare Box2D world with the level's fixed colliders (walls, sarcophagi, the door, the lever,
-// supports and torches) and the three moving bodies with their sensors.
-struct RawPhysics {
-    b2World world{b2Vec2(0, 0)};
-    b2Body *player = nullptr, *mummy = nullptr, *robot = nullptr;
-
-    explicit RawPhysics(tl::World& w) {
-        b2BodyDef fixed;
-        b2Body* still = world.CreateBody(&fixed);
-        std::vector<tl::GameObject*> stack = w.roots();
-        while (!stack.empty()) {
-            tl::GameObject* o = stack.back();
-            stack.pop_back();
-            for (auto& child : o->children()) stack.push_back(child.get());
-            if (!o->activeInHierarchy() || moves(*o)) continue;
-            const tl::Vec2 at = o->position().xy();
-            for (auto* box : o->getComponents<tl::BoxCollider>()) {
-                if (!box->enabled()) continue;
-                b2PolygonShape s;
-                s.SetAsBox(box->size.x / 2, box->size.y / 2, b2Vec2(at.x + box->offset.x, at.y + box->offset.y), 0);
-                add(still, s, box->isTrigger);
-            }
-            for (auto* circle : o->getComponents<tl::CircleCollider>()) {
-                b2CircleShape s;
-                s.m_p.Set(at.x + circle->offset.x, at.y + circle->offset.y);
-                s.m_radius = circle->radius;
-                add(still, s, circle->isTrigger);
-            }
-        }
-        player = body(b2_dynamicBody, kGallery);
-        b2CircleShape c;
-        c.m_radius = 0.35f;
-        player->CreateFixture(&c, 1);
-        mummy = body(b2_kinematicBody, {10, 20});
-        b2CircleShape senses;
-        senses.m_radius = 0.5f;
-        add(mummy, senses, true);
-        b2PolygonShape hit;
-        hit.SetAsBox(0.75f, 0.75f);
-        add(mummy, hit, true);
-        robot = body(b2_kinematicBody, {24, 16});
-        b2CircleShape sting;
-        sting.m_radius = 0.55f;
-        add(robot, sting, true);
-    }
-    b2Body* body(b2BodyType type, tl::Vec2 at) {
-        b2BodyDef d;
-        d.type = type;
-        d.bullet = type == b2_dynamicBody;
-        d.fixedRotation = true;
-        d.position.Set(at.x, at.y);
-        return world.CreateBody(&d);
-    }
-    static void add(b2Body* b, const b2Shape& s, bool sensor) {
-        b2FixtureDef f;
-        f.shape = &s;
-        f.isSensor = sensor;
-        b->CreateFixture(&f);
-    }
-    void frame(tl::Vec2 move, tl::Vec2 mummyAt, tl::Vec2 robotAt) {
-        player->SetLinearVelocity(b2Vec2(move.x * 3.2f, move.y * 3.2f));
-        mummy->SetTransform(b2Vec2(mummyAt.x, mummyAt.y), 0);
-        robot->SetTransform(b2Vec2(robotAt.x, robotAt.y), 0);
-        world.Step(kFrame, 8, 3);
-    }
-};
+// The bare Box2D side, starting where the player, the mummy and the robot start here.
 
 tl::Vec2 placeOf(const tl::World& w, const char* tag, tl::Vec2 otherwise) {
     const tl::GameObject* o = w.findWithTag(tag);
@@ -151,10 +85,12 @@ void Level03Frame(benchmark::State& state) {
         return;
     }
 
-    RawPhysics raw(w);
+    tl::bench::RawLevelPhysics raw(w, kGallery, {10, 20}, {24, 16});
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
     auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
-    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, 2.4f, 0.9f);
+    // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
+    const float mummySpeed = w.findWithTag("Mummy")->getComponent<tl::NavAgent>()->speed;
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, mummySpeed, 0.9f);
     tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f);
 
     std::vector<double> engine, bare, roaming, roamingBare;

@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;     // render frames, write this PNG, exit
     std::string script;         // scripted runner: a file, or "-" for standard input
     std::string record;         // write the player's input as a script
+    std::string frameLog;       // write each frame's end, length and the sounds still rendering
     bool vsync = true;          // wait for the display between frames (benchmarks turn it off)
     bool debugOverlay = false;  // start with the debug overlay on (--debug)
 };

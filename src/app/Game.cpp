@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "app/DebugOverlay.h"
 #include "app/GameSetup.h"
 #include "app/ScriptRecorder.h"
 #include "platform/core/Log.h"
+#include "platform/audio/SoundRenderer.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
@@ -30,6 +33,11 @@ std::uint64_t seedFrom(const Options& o) {
     if (o.headless) return 1;
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
+
+std::int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 }  // namespace
 
 std::string Game::findAssets() {
@@ -43,6 +51,13 @@ std::string Game::findAssets() {
 
 Game::Game(const Options& options) : options_(options) {
     if (!options.dataDir.empty()) AppPaths::setOverride(options.dataDir);
+    if (!options.frameLog.empty()) {
+        frameLog_.reset(std::fopen(options.frameLog.c_str(), "w"));
+        if (!frameLog_) {
+            logError("--frame-log: cannot write \"" + options.frameLog + "\": " + std::strerror(errno));
+            return;
+        }
+    }
     WindowOptions wo;
     wo.headless = options.headless;
     wo.vsync = options.vsync;
@@ -83,6 +98,10 @@ Game::~Game() {
     inputSource_.reset();
     world_.reset();
     window_.reset();
+    // The sounds still rendering store into this game's data folder: done before the game is,
+    // so that whoever clears the folder next (a test, a fresh start) finds nobody writing there.
+    soundRenderer().waitIdle();
+    soundRenderer().reportProblems();
 }
 
 bool Game::startScene() {
@@ -99,17 +118,30 @@ bool Game::startScene() {
         logError("--scene: \"" + options_.scene + "\" is not in the build list");
         return false;
     }
+    if (first->number != 0) startGameData(*world_);  // the splash would have made it
     return world_->loadSceneNow(*first);
 }
 
 void Game::frame(float seconds) {
+    const std::int64_t start = frameLog_ ? steadyNs() : 0;
     window_->pumpEvents();
     step(seconds);
+    if (frameLog_) logFrame(start);
+}
+
+// One line a frame, flushed, so that whoever watches start-up can read it while the game runs
+// and what it shows survives a game that is killed.
+void Game::logFrame(std::int64_t startNs) {
+    const std::int64_t end = steadyNs();
+    std::fprintf(frameLog_.get(), "{\"frame\":%ld,\"end_ns\":%lld,\"ms\":%.3f,\"sounds_pending\":%d}\n", framesLogged_++,
+                 static_cast<long long>(end), static_cast<double>(end - startNs) / 1e6, soundRenderer().counts().pending);
+    std::fflush(frameLog_.get());
 }
 
 void Game::step(float seconds) {
     // A recorded game counts fixed frames, as its replay will.
     world_->step(recorder_ ? kFixedFrame : seconds);
+    soundRenderer().reportProblems();  // a cache that cannot be written, said on this thread
     if (recorder_) recorder_->afterFrame(*world_);
 }
 
@@ -123,6 +155,7 @@ int Game::runHeadless() {
 int Game::runWindowed() {
     auto last = std::chrono::steady_clock::now();
     for (long f = 0; !window_->closeRequested() && (!options_.frames || f < *options_.frames); ++f) {
+        const std::int64_t start = frameLog_ ? steadyNs() : 0;
         window_->pumpEvents();
         auto now = std::chrono::steady_clock::now();
         if (window_->minimized()) {
@@ -133,6 +166,7 @@ int Game::runWindowed() {
         }
         step(std::chrono::duration<float>(now - last).count());
         toggleDebugOverlayOnKey(*world_);
+        if (frameLog_) logFrame(start);
         last = now;
     }
     return 0;

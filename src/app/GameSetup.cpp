@@ -1,17 +1,19 @@
 #include "app/GameSetup.h"
 
+#include "app/CollisionLayerSetup.h"
 #include "app/GameModules.h"
 #include "platform/anim/AnimLoader.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
-#include "platform/audio/SoundLoader.h"
+#include "platform/audio/SoundRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetLoaders.h"
 #include "platform/data/BuildList.h"
 #include "platform/data/LayoutConsumers.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/data/TileLayout.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavTypes.h"
@@ -24,12 +26,14 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SpriteSheet.h"
 #include "platform/render/TileMapRenderer.h"
+#include "platform/services/AppPaths.h"
 #include "platform/services/GameConfig.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/Slider.h"
 #include "progress/LevelRecords.h"
 #include "progress/ProgressPorts.h"
+#include "progress/PuebaGP.h"
 
 namespace tl::app {
 
@@ -107,6 +111,11 @@ void buildTiles(World& world, const TileLayout* layout) {
 
 }  // namespace
 
+SoundRenderer& soundRenderer() {
+    static SoundRenderer renderer;
+    return renderer;
+}
+
 void registerAllTypes() {
     registerPhysicsTypes();
     registerNavTypes();
@@ -117,14 +126,19 @@ void registerAllTypes() {
     registerGameTypes();
 }
 
-void installAssetLoaders(World& world, const std::string& assetsDir) {
+DataErrors installAssetLoaders(World& world, const std::string& assetsDir) {
     GameConfig::setAssetsDir(assetsDir);
     auto& loaders = AssetLoaders::instance();
     loaders.setRoot(assetsDir);
+    DataErrors layerErrors;
+    installCollisionLayers(assetsDir, layerErrors);
     world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
+    const std::string cache = AppPaths::cacheDir();
+    soundRenderer().setCacheFolder(cache.empty() ? cache : cache + "sounds/");
+    world.system<NavigationSystem>().setCacheFolder(cache.empty() ? cache : cache + "navmesh/");
     loaders.add("sound", [&loaders](const std::string& path) {
-        SoundLoad s = loadSound(loaders.file(path).string());
+        SoundLoad s = soundRenderer().load(loaders.file(path).string());
         return AssetResult{s.clip, s.error};
     });
     loaders.add("animation", [&world, &loaders](const std::string& path) {
@@ -138,6 +152,7 @@ void installAssetLoaders(World& world, const std::string& assetsDir) {
     });
     LayoutConsumers::instance().add("navigation", buildNavigation);
     LayoutConsumers::instance().add("tiles", buildTiles);
+    return layerErrors;
 }
 
 void createSystems(World& world) {
@@ -176,7 +191,7 @@ std::optional<Vec2> worldPointOf(World& world, Vec2 screen) {
 bool setUpWorld(World& world, const std::string& assetsDir) {
     registerAllTypes();
     createSystems(world);
-    installAssetLoaders(world, assetsDir);
+    for (const DataError& e : installAssetLoaders(world, assetsDir)) logError(e.text());
     DataErrors errors;
     auto entries = loadBuildList("scenes/build.json", errors);
     if (!errors.empty()) {
@@ -185,6 +200,17 @@ bool setUpWorld(World& world, const std::string& assetsDir) {
     }
     useBuildList(world, std::move(entries));
     return true;
+}
+
+void startGameData(World& world) {
+    DataErrors errors;
+    GameObject* data = loadTemplate(world, "GameData", errors);
+    if (!data) {
+        for (const auto& e : errors) logError(e.text());
+        return;
+    }
+    GameObject& copy = world.instantiate(*data, data->position(), data->rotation());
+    if (auto* cloud = copy.getComponent<PuebaGP>()) cloud->Initialize();
 }
 
 }  // namespace tl::app

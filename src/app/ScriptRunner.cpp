@@ -14,18 +14,21 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/PlayerSteering.h"
 #include "enemies/Enemy.h"
 #include "enemies/Escorpitron.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldBounds.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerCanvas.h"
 #include "progress/DataManager.h"
+#include "progress/PuebaGP.h"
 
 namespace tl::app {
 
@@ -239,15 +242,35 @@ std::string ScriptRunner::dump() {
 
     json levels = json::array();
     int total = 0;
-    if (GameObject* d = w.findWithTag("DataManager"))
+    PuebaGP* cloud = nullptr;
+    if (GameObject* d = w.findWithTag("DataManager")) {
         if (auto* data = d->getComponent<DataManager>()) {
             total = data->totalStars;
             for (auto& l : data->levels)
                 levels.push_back(l ? json{{"stars", l->levelStats}, {"minutes", l->minTimer}, {"seconds", l->secTimer}}
                                    : json(nullptr));
         }
+        cloud = d->getComponent<PuebaGP>();
+    }
     state["progress"] = {{"totalStars", total}, {"levels", levels}};
+
+    const GamesServices* client = cloud ? cloud->platform : nullptr;
+    const std::string provider = client ? client->provider() : "";
+    state["cloud"] = {{"signedIn", client && client->signedIn()},
+                      {"provider", provider.empty() ? json(nullptr) : json(provider)},
+                      {"lastText", cloud && cloud->lastText() ? json(*cloud->lastText()) : json(nullptr)}};
     return state.dump();
+}
+
+std::string ScriptRunner::map() {
+    const NavGrid& g = game_.world().system<NavigationSystem>().grid();
+    json rows = json::array();
+    for (int y = g.height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < g.width; ++x) row += g.isWalkable(x, y) ? '.' : '#';
+        rows.push_back(row);
+    }
+    return json{{"map", {{"origin", {g.origin.x, g.origin.y}}, {"cellSize", g.cellSize}, {"rows", rows}}}}.dump();
 }
 
 bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::string& error, bool& quit) {
@@ -304,6 +327,15 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
             if (!button) return error = quote(path) + " has no Button", false;
             if (button->interactable && o->activeInHierarchy()) button->click();
         }
+    } else if (cmd == "walk-to") {
+        return walkTo(in, out, error);
+    } else if (cmd == "face") {
+        if (!need(2, "face X Y")) return false;
+        std::string why;
+        PlayerSteering steering(w, [this] { runFrames(1); });
+        const std::optional<float> angle = steering.face({float(n[0]), float(n[1])}, why);
+        if (!angle) return error = "face " + args[0].text + " " + args[1].text + ": " + why, false;
+        out << json{{"face", {{"angle", *angle}}}}.dump() << '\n';
     } else if (cmd == "teleport") {
         if (!need(2, "teleport X Y")) return false;
         if (!insideWorld(n[0], n[1])) return error = "teleport: cannot stand at " + outsideWorldReason(n[0], n[1]), false;
@@ -319,6 +351,9 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         std::string text = list(type, error);
         if (!error.empty()) return false;
         out << text << '\n';
+    } else if (cmd == "map") {
+        if (!rest(in).empty()) return error = "map takes nothing after it", false;
+        out << map() << '\n';
     } else if (cmd == "dump") {
         if (!rest(in).empty()) return error = "dump takes nothing after it", false;
         out << dump() << '\n';
@@ -328,6 +363,34 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         error = "unknown command " + quote(cmd);
         return false;
     }
+    return true;
+}
+
+bool ScriptRunner::walkTo(std::istringstream& in, std::ostream& out, std::string& error) {
+    const std::string text = rest(in);
+    std::istringstream words(text), numbers(text);
+    std::size_t count = 0;
+    for (std::string word; words >> word;) ++count;
+    std::vector<Number> args;
+    if (const std::string wrong = readNumbers(numbers, count == 3 ? 3 : 2, args); !wrong.empty())
+        return error = "expected walk-to X Y [SECONDS]: " + wrong, false;
+    std::optional<double> limit;
+    if (args.size() == 3) {
+        if (!(args[2].value > 0 && args[2].value <= kMaxSeconds))
+            return error = "walk-to X Y SECONDS takes more than 0 and at most " + std::to_string(long(kMaxSeconds)) +
+                           " seconds, not " + quote(args[2].text), false;
+        limit = args[2].value;
+    }
+    PlayerSteering steering(game_.world(), [this] { runFrames(1); });
+    const Vec2 target{float(args[0].value), float(args[1].value)};
+    const WalkResult r = steering.walkTo(target, limit);
+    if (r.end == WalkEnd::Blocked)
+        return error = "walk-to " + args[0].text + " " + args[1].text + ": blocked: " + r.why, false;
+    static constexpr const char* kEnds[] = {"arrived", "walking", "ended", "blocked"};
+    out << json{{"walkTo", {{"status", kEnds[int(r.end)]}, {"x", r.at.x}, {"y", r.at.y}, {"goalX", r.goal.x},
+                            {"goalY", r.goal.y}, {"offMesh", (target - r.goal).length()},
+                            {"seconds", r.seconds}}}}.dump()
+        << '\n';
     return true;
 }
 

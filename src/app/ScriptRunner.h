@@ -8,12 +8,24 @@
 //   key NAME                           a key pressed in the next frame (N, M, Escape, Space...)
 //   tap X Y | tap-object PATH          a tap on a world point / on an object's position
 //   click PATH                         clicks a button, by scene path or object name
+//   walk-to X Y [SECONDS]              walks the player by the stick along the navigation path
+//                                      to the mesh point nearest X Y, as a player would; prints
+//                                      where it ended and how far that goal is off X Y. Blocked (no path, stuck, the player dead,
+//                                      the game paused, no arrival in 120 s) is an error; with
+//                                      SECONDS it stops after that long, still walking
+//   face X Y                           turns the player toward X Y by a nudge of the stick
 //   teleport X Y                       moves the player there (a test aid)
+//   map                                the level's floor ('.') and walls ('#') as its map view
+//                                      shows them, top row first, with the origin of the bottom
+//                                      row and the cell size; no rows in a scene without a map
 //   list COMPONENT | dump | quit       print objects with that component / the game state; stop
 //                                      (dump: the player, the panels, the mummy, the robot and
-//                                      the door, null when the level has none, and the progress)
+//                                      the door, null when the level has none, the progress, and
+//                                      "cloud": {"signedIn", "provider" ("webdav", "local folder";
+//                                      null with none), "lastText" (last cloud text or null)})
 // '#' starts a comment. A bad line is an error naming its number; long words in it are cut short.
 #include <iosfwd>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +53,8 @@ public:
     std::string dump();
     /// The objects carrying a component type, as `list` prints it; empty if the type is unknown.
     std::string list(const std::string& component, std::string& error);
+    /// The level's floor and walls, as `map` prints it.
+    std::string map();
 
     /// The path `list` prints: the names from the root joined by '/', a name that siblings before
     /// it share with their index among them ("Sarcophagus", "Sarcophagus[2]"). It names one object.
@@ -53,6 +67,8 @@ private:
     /// Carries out one line; returns false with error set when the line is bad.
     bool execute(const std::string& line, std::ostream& out, std::string& error, bool& quit);
     void runFrames(long frames);
+    /// walk-to X Y [SECONDS]: the rest of its line in in.
+    bool walkTo(std::istringstream& in, std::ostream& out, std::string& error);
 
     Game& game_;
     long frame_ = 0;

@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "app/GameSetup.h"
 #include "app/ScriptRunner.h"
+#include "level/ReachRule.h"
 #include "platform/core/World.h"
 #include "platform/data/CheckFiles.h"
 #include "platform/render/RenderSystem.h"
@@ -18,8 +19,8 @@ int check(const tl::app::Options& o) {
     tl::World world;
     tl::app::registerAllTypes();
     tl::app::createSystems(world);
-    tl::app::installAssetLoaders(world, tl::app::Game::findAssets());
-    return tl::runCheck(o.checkFiles, stdout);
+    tl::registerReachRule();  // builds a mesh per level: the check's, not every scene load's
+    return tl::runCheck(o.checkFiles, stdout, tl::app::installAssetLoaders(world, tl::app::Game::findAssets()));
 }
 
 int screenshot(tl::app::Options o) {

@@ -1,6 +1,9 @@
 #include "progress/ProgressTypes.h"
 
+#include "progress/AchievementsPanel.h"
 #include "progress/DataManager.h"
+#include "progress/DevScreen.h"
+#include "progress/PuebaGP.h"
 #include "progress/SettingsDataLoader.h"
 
 namespace tl {
@@ -8,6 +11,9 @@ namespace tl {
 void registerProgressTypes() {
     TL_REGISTER(DataManager);
     TL_REGISTER(SettingsDataLoader);
+    TL_REGISTER(PuebaGP);
+    TL_REGISTER(DevScreen);
+    TL_REGISTER(AchievementsPanel);
 }
 
 }  // namespace tl

@@ -12,6 +12,8 @@
 #include "TempDir.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 #include "platform/services/AppPaths.h"
 
 namespace tl::app {
@@ -88,6 +90,7 @@ TEST_F(Level01, TakingAllThreeTreasuresAndWalkingOutWinsThreeStarsAndABestTime) 
     }
     json mid = state();
     EXPECT_FALSE(mid["mummy"].is_null()) << "the first treasure set the mummy loose";
+    EXPECT_TRUE(mid["robot"].is_null() && mid["door"].is_null()) << "Level01 has neither robot nor door";
     EXPECT_FLOAT_EQ(mid["mummy"]["speed"].get<float>(), 1.9f + 1.0f) << "two later treasures, 0.5 faster each";
 
     // The exit stands at the foot of the entry hall.
@@ -101,6 +104,10 @@ TEST_F(Level01, TakingAllThreeTreasuresAndWalkingOutWinsThreeStarsAndABestTime) 
     EXPECT_EQ(record["stars"], 3);
     EXPECT_GT(record["minutes"].get<int>() * 60 + record["seconds"].get<int>(), 0) << "a best time";
     ASSERT_TRUE(std::filesystem::exists(savePath()));
+    run("wait 1\n");
+    const GameObject* camera = game->world().find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->getComponent<AudioSource>()->isPlaying()) << "the ambience stays paused after the win";
 
     // A new game reads it back.
     start();

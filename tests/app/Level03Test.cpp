@@ -3,6 +3,7 @@
 // hunts and the scorpion robot roams. And every new component answers `list`.
 #include "LevelRun.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/render/LightOccluder.h"
 
 namespace tl::app {
@@ -47,9 +48,17 @@ TEST_F(Level03, OnlyTheLeverOpensTheDoorBeforeATreasureAndThenThreeTreasuresWinT
         return o && o->enabled();
     };
     EXPECT_TRUE(doorShadow()) << "the closed door stops light like a wall";
+    // Agents walk where the player can: the closed door is cut out of the navigation mesh.
+    auto meshGap = [&] {
+        const Vec3 spot(static_cast<float>(door.x), static_cast<float>(door.y), 0);
+        const std::optional<Vec3> near = game->world().system<NavigationSystem>().nearestPoint(spot);
+        return near ? (*near - spot).length() : 1e9f;
+    };
+    EXPECT_GT(meshGap(), 0.5f) << "no agent walks through the closed door";
 
     // Pressed against the closed door, the sarcophagus is out of a tap's reach.
     const Point outside{door.x + (door.x - guarded.x) * 0.5, door.y + (door.y - guarded.y) * 0.5};
+
     waitForRobotAway(outside);
     ASSERT_FALSE(openSarcophagus(guarded, outside));
     EXPECT_EQ(state()["player"]["treasures"], -1);
@@ -66,6 +75,7 @@ TEST_F(Level03, OnlyTheLeverOpensTheDoorBeforeATreasureAndThenThreeTreasuresWinT
     run(pull.str() + "wait 1\n");
     EXPECT_TRUE(state()["door"]["open"].get<bool>());
     EXPECT_FALSE(doorShadow()) << "the open door lets light by";
+    EXPECT_LT(meshGap(), 0.1f) << "agents follow through the open door";
 
     for (const json& box : boxes) {
         const Point b = at(box);

@@ -69,6 +69,11 @@ TEST_F(Runner, CountsAndTimesItCannotHonourAreErrorsNamingTheLine) {
         {"axis 1e39 0", "\"1e39\" is out of range"},   // beyond a float
         {"tap 1 many", "\"many\" is not a number"},
         {"wait 1 2", "nothing may follow"},
+        {"walk-to 1", "too few numbers"},
+        {"walk-to 1 2 x", "\"x\" is not a number"},
+        {"walk-to 1 2 0", "more than 0"},
+        {"walk-to 1 2 3 4", "nothing may follow"},
+        {"face 1", "too few numbers"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(std::string("frames 1\n") + c.line + "\nframes 1\n"), 2) << c.line;

@@ -85,13 +85,14 @@ TEST(AudioPauseRule, RefusesAnAudioPauseOnASourceTheMusicPauses) {
     EXPECT_NE(errors[2].message.find("MusicChanger.source2"), std::string::npos);
 }
 
-TEST(GameData, Level01PassesEveryRule) {
+TEST(GameData, EveryShippedSceneAndTemplatePassesEveryRule) {
     World world;
     app::registerAllTypes();
     app::createSystems(world);
     app::installAssetLoaders(world, TOMBLIGHT_SOURCE_DIR "/assets");
-    for (const DataError& e : checkFiles({TOMBLIGHT_SOURCE_DIR "/assets/scenes/level01.json"}).errors)
-        ADD_FAILURE() << e.text();
+    const CheckResult checked = checkFiles();
+    EXPECT_GT(checked.files, 10u) << "the scenes and templates were found";
+    for (const DataError& e : checked.errors) ADD_FAILURE() << e.text();
 }
 
 }  // namespace

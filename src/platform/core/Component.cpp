@@ -12,6 +12,7 @@ Transform& Component::transform() const { return object_->transform(); }
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    if (object_) world().touch();
     if (object_ && object_->activeInHierarchy() && awoken_) world().setLive(*this, e);
 }
 

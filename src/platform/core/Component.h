@@ -1,6 +1,7 @@
 #pragma once
 // Base of every component. The world calls the virtuals below; each says when.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Ref.h"
@@ -71,6 +72,7 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class SceneIndex;
     GameObject* object_ = nullptr;
     bool stepsEachFrame_ = true;
     bool enabled_ = true;
@@ -81,6 +83,9 @@ private:
     // Where the world's frame lists hold this component, so that leaving one costs no search.
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     std::size_t updateSlot_ = kNoSlot, lateSlot_ = kNoSlot, startSlot_ = kNoSlot;
+    // Where the world's index of its type holds it, and which list of that index is its type's.
+    std::size_t indexSlot_ = kNoSlot;
+    std::uint32_t bucket_ = static_cast<std::uint32_t>(-1);
 };
 
 /// Mixin for components that step after physics (the camera follows the moved player).

@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -19,6 +20,12 @@ void GameObject::setLayer(int l) {
         return;
     }
     layer_ = l;
+}
+
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::exchange(tag_, std::move(t));
+    world_->index_.retag(*this, old);
 }
 
 void GameObject::setActive(bool a) {
@@ -53,8 +60,10 @@ void GameObject::setParent(GameObject* newParent) {
     auto& from = parent_ ? parent_->children_ : (template_ ? world_->templates_ : world_->roots_);
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
-    from.erase(it);
+    it = from.erase(it);
+    for (; it != from.end(); ++it) --(*it)->siblingIndex_;
     auto& to = newParent ? newParent->children_ : (template_ ? world_->templates_ : world_->roots_);
+    siblingIndex_ = to.size();
     to.push_back(std::move(self));
     parent_ = newParent;
 
@@ -63,6 +72,8 @@ void GameObject::setParent(GameObject* newParent) {
     setPosition(pos);
     setRotation(rot);
     world_->refreshActive(*this);
+    world_->reindexTree(*this);
+    world_->touch();
 }
 
 Vec3 GameObject::position() const {

@@ -27,7 +27,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     /// Layer 0 to 31, for ray cast masks and drawing.
     int layer() const { return layer_; }
     void setLayer(int l);
@@ -104,6 +104,7 @@ public:
 
 private:
     friend class World;
+    friend class SceneIndex;
     GameObject(World& w, std::string name) : name_(std::move(name)), world_(&w) {}
     Component& attach(std::unique_ptr<Component> c);
 
@@ -116,6 +117,9 @@ private:
     bool template_ = false;
     bool live_ = false;      // part of the running scene (false while a batch builds it)
     bool keepAlive_ = false;
+    bool indexed_ = false;   // in the world's look-up tables, with its components
+    std::size_t tagSlot_ = static_cast<std::size_t>(-1);
+    std::size_t siblingIndex_ = 0;  // place among its parent's children (or the roots)
     GameObject* parent_ = nullptr;
     World* world_;
     Transform local_;

@@ -15,6 +15,7 @@ World::~World() {
     for (auto& r : roots_) all.emplace_back(r.get());
     destroyNow(all);
     templates_.clear();
+    systemSlots_.clear();
     systems_.clear();
 }
 
@@ -24,11 +25,14 @@ GameObject& World::adopt(std::unique_ptr<GameObject> o, GameObject* parent) {
     if (parent) {
         ref.template_ = parent->template_;
         ref.live_ = parent->live_;
+        ref.siblingIndex_ = parent->children_.size();
         parent->children_.push_back(std::move(o));
     } else if (ref.template_) {
+        ref.siblingIndex_ = templates_.size();
         templates_.push_back(std::move(o));
     } else {
         ref.live_ = true;
+        ref.siblingIndex_ = roots_.size();
         roots_.push_back(std::move(o));
     }
     if (!ref.template_ && ref.live_ && batchDepth_ > 0) {
@@ -50,6 +54,8 @@ GameObject& World::createTemplate(std::string name) {
 }
 
 void World::attached(Component& c) {
+    if (c.gameObject().indexed_) index_.join(c);
+    touch();
     if (c.gameObject().activeInHierarchy()) {
         c.awoken_ = true;
         c.awake();
@@ -60,6 +66,7 @@ void World::attached(Component& c) {
 void World::setLive(Component& c, bool live) {
     if (c.active_ == live) return;
     c.active_ = live;
+    touch();
     if (live) {
         if (c.stepsEachFrame_) enlist(updating_, &c, c.updateSlot_);
         if (auto* late = dynamic_cast<LateUpdate*>(&c)) enlist(lateUpdating_, LateStep{&c, late}, c.lateSlot_);
@@ -77,6 +84,8 @@ void World::refreshActive(GameObject& o) {
     const bool now = o.live_ && !o.template_ && o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
+    if (!now) leaveTree(o);
+    else if (belongs(o)) enter(o);
     Ref<GameObject> self(&o);
     // Index loops: a callback may add components or children.
     for (std::size_t i = 0; i < o.components_.size() && self; ++i) {
@@ -122,7 +131,7 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, float 
     std::function<GameObject&(const GameObject&, GameObject*)> clone = [&](const GameObject& src,
                                                                          GameObject* into) -> GameObject& {
         GameObject& dst = createObject(src.name_, into);
-        dst.tag_ = src.tag_;
+        dst.setTag(src.tag_);
         dst.layer_ = src.layer_;
         dst.activeSelf_ = src.activeSelf_;
         dst.local_ = src.local_;
@@ -155,8 +164,64 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, float 
     return root;
 }
 
+void World::enter(GameObject& o) {
+    if (o.indexed_) return;
+    o.indexed_ = true;
+    index_.join(o);
+    for (auto& c : o.components_)
+        if (!c->destroying_) index_.join(*c);
+    touch();
+}
+
+void World::leaveTree(GameObject& o) {
+    // Nothing under an object that is out is in.
+    if (!o.indexed_) return;
+    o.indexed_ = false;
+    index_.leave(o);
+    for (auto& c : o.components_) index_.leave(*c);
+    for (auto& ch : o.children_) leaveTree(*ch);
+    touch();
+}
+
+void World::reindexTree(GameObject& o) {
+    if (!belongs(o)) return leaveTree(o);
+    enter(o);
+    for (auto& ch : o.children_) reindexTree(*ch);
+}
+
+namespace {
+int depthOf(const GameObject* o) {
+    int d = 0;
+    while ((o = o->parent())) ++d;
+    return d;
+}
+}  // namespace
+
+bool World::inSceneOrder(const GameObject& a, const GameObject& b) {
+    const int da = depthOf(&a), db = depthOf(&b);
+    const GameObject *x = &a, *y = &b;
+    for (int d = da; d > db; --d) x = x->parent_;
+    for (int d = db; d > da; --d) y = y->parent_;
+    if (x == y) return da < db;  // one holds the other: parents come first
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    return x->siblingIndex_ < y->siblingIndex_;
+}
+
+bool World::inSceneOrder(const Component& a, const Component& b) {
+    if (a.object_ != b.object_) return inSceneOrder(*a.object_, *b.object_);
+    for (auto& c : a.object_->components_) {
+        if (c.get() == &b) return false;
+        if (c.get() == &a) return true;
+    }
+    return false;
+}
+
 void World::markDestroying(GameObject& o) {
     o.destroying_ = true;
+    leaveTree(o);
     for (auto& ch : o.children_) markDestroying(*ch);
 }
 
@@ -176,10 +241,13 @@ void World::destroy(GameObject& o, float delay) {
 void World::destroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
+    index_.leave(c);
+    touch();
     pendingComponents_.emplace_back(&c);
 }
 
 void World::destroyNow(Component& c) {
+    touch();
     setLive(c, false);
     scheduler_.forget(c);
     if (c.awoken_) c.onDestroy();
@@ -191,6 +259,7 @@ void World::farewell(GameObject& o, std::vector<const Component*>& gone) {
     // Leaves before their parents; a child that went earlier in the same batch has had its farewell.
     if (o.gone_) return;
     o.gone_ = true;
+    touch();  // caches holding it learn that it goes
     for (std::size_t i = 0; i < o.children_.size(); ++i) farewell(*o.children_[i], gone);
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -206,8 +275,12 @@ void World::sweep(std::vector<std::unique_ptr<GameObject>>& list) {
     std::vector<std::unique_ptr<GameObject>> freed;
     std::size_t kept = 0;
     for (auto& o : list) {
-        if (o->gone_) freed.push_back(std::move(o));
-        else list[kept++].swap(o);
+        if (o->gone_) {
+            freed.push_back(std::move(o));
+        } else {
+            o->siblingIndex_ = kept;
+            list[kept++].swap(o);
+        }
     }
     list.resize(kept);
 }
@@ -248,19 +321,14 @@ std::vector<GameObject*> World::roots() const {
 
 GameObject* World::findWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
-    visitActive([&](GameObject& o) {
-        if (o.tag_ == tag) found = &o;
-        return found == nullptr;
-    });
+    for (GameObject* o : index_.tagged(tag))
+        if (!found || inSceneOrder(*o, *found)) found = o;
     return found;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    visitActive([&](GameObject& o) {
-        if (o.tag_ == tag) out.push_back(&o);
-        return true;
-    });
+    std::vector<GameObject*> out = index_.tagged(tag);
+    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return inSceneOrder(*a, *b); });
     return out;
 }
 

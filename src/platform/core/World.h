@@ -13,15 +13,18 @@
 // A component made after step 3 gets its start, and with it its first steps, next frame.
 //   8. render             systems draw
 //   9. end of frame       deferred destroys, then a pending scene load
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneIndex.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/System.h"
 #include "platform/time/FrameClock.h"
@@ -70,39 +73,58 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     /// The first active object of that name.
     GameObject* find(std::string_view name) const;
+    /// Components of type T on active objects not being destroyed, in scene order (depth first,
+    /// parents before children, an object's components in their order), as a walk would find them.
     template <class T>
     T* findObjectOfType() const {
         T* found = nullptr;
-        visitActive([&](GameObject& o) {
-            if (!found) found = o.getComponent<T>();
-            return found == nullptr;
+        eachOfType<T>([&](T* t) {
+            if (!found || inSceneOrder(*t, *found)) found = t;
         });
         return found;
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
-        std::vector<T*> out;
-        visitActive([&](GameObject& o) {
-            for (T* t : o.getComponents<T>()) out.push_back(t);
-            return true;
-        });
+        std::vector<T*> out = objectsOfType<T>();
+        std::sort(out.begin(), out.end(), [](const T* a, const T* b) { return inSceneOrder(*a, *b); });
         return out;
     }
+    /// The same components in no set order: for systems that visit each of them alike.
+    template <class T>
+    std::vector<T*> objectsOfType() const {
+        std::vector<T*> out;
+        eachOfType<T>([&](T* t) { out.push_back(t); });
+        return out;
+    }
+    /// Whether a comes before b in scene order (both in the running scene).
+    static bool inSceneOrder(const GameObject& a, const GameObject& b);
+    static bool inSceneOrder(const Component& a, const Component& b);
+    /// Counts every change of what is in the running scene: objects and components joining or
+    /// leaving it, enabled or disabled, moved in the hierarchy. Caches compare it to know
+    /// whether they are still good.
+    std::uint64_t changes() const { return changes_; }
 
     /// The engine system of type T, created on first use.
     template <class T>
     T& system() {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        if (T* t = findSystem<T>()) return *t;
         auto made = std::make_unique<T>(*this);
         T& ref = *made;
         systems_.push_back(std::move(made));
         return ref;
     }
+    /// The system of type T, or nullptr; found once, then remembered (systems live as long as
+    /// the world), since components ask for theirs every frame.
     template <class T>
     T* findSystem() const {
+        const std::size_t slot = typeSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T*>(systemSlots_[slot]);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+                systemSlots_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -130,6 +152,26 @@ private:
     friend class GameObject;
     friend class Component;
 
+    template <class T>
+    static bool isA(const Component& c) {
+        if constexpr (std::is_same_v<T, Component>) return true;
+        else return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    template <class T, class F>
+    void eachOfType(F&& fn) const {
+        static_assert(std::is_base_of_v<Component, T>, "look-ups by type find components");
+        index_.each(typeSlot<T>(), &isA<T>, [&](Component* c) { fn(static_cast<T*>(c)); });
+    }
+    /// In the look-ups: active, not being destroyed, under a parent that is in them.
+    bool belongs(const GameObject& o) const {
+        return o.activeInHierarchy_ && !o.destroying_ && (!o.parent_ || o.parent_->indexed_);
+    }
+    void enter(GameObject& o);
+    /// Takes o and everything under it out of the look-ups.
+    void leaveTree(GameObject& o);
+    /// Puts o and what is under it in or out of the look-ups, as each belongs.
+    void reindexTree(GameObject& o);
+    void touch() { ++changes_; }
     GameObject& adopt(std::unique_ptr<GameObject> o, GameObject* parent);
     void attached(Component& c);
     void refreshActive(GameObject& o);
@@ -198,12 +240,15 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<System>> systems_;
+    mutable std::vector<System*> systemSlots_;  // by typeSlot of the type asked for
     std::vector<Component*> updating_;     // live components; nullptr marks a removed slot
     std::vector<LateStep> lateUpdating_;
     std::vector<Component*> starting_;     // live components not yet started
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     std::vector<GameObject*> dormant_;     // roots created during an open batch
+    mutable SceneIndex index_;             // views of types are made on first look-up
+    std::uint64_t changes_ = 0;
     int batchDepth_ = 0;
     bool holes_ = false;
 };

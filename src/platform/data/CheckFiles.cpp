@@ -78,8 +78,9 @@ CheckResult checkFiles(const std::vector<std::string>& paths) {
     return result;
 }
 
-int runCheck(const std::vector<std::string>& paths, std::FILE* out) {
-    const CheckResult r = checkFiles(paths);
+int runCheck(const std::vector<std::string>& paths, std::FILE* out, DataErrors setupErrors) {
+    CheckResult r = checkFiles(paths);
+    r.errors.insert(r.errors.begin(), setupErrors.begin(), setupErrors.end());
     for (const DataError& e : r.errors) std::fprintf(out, "%s\n", e.text().c_str());
     std::fprintf(out, "%zu file%s checked, %zu error%s\n", r.files, r.files == 1 ? "" : "s", r.errors.size(),
                  r.errors.size() == 1 ? "" : "s");

@@ -22,7 +22,8 @@ struct CheckResult {
 CheckResult checkFiles(const std::vector<std::string>& paths = {});
 
 /// For the app's --check: prints every error, then a summary line, to out. Returns the exit
-/// code: 0 when every file is clean, 1 otherwise.
-int runCheck(const std::vector<std::string>& paths, std::FILE* out);
+/// code: 0 when every file is clean, 1 otherwise. setupErrors, found while setting up what the
+/// files are read with (a shared table), come first and count as well.
+int runCheck(const std::vector<std::string>& paths, std::FILE* out, DataErrors setupErrors = {});
 
 }  // namespace tl

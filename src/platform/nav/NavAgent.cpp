@@ -18,6 +18,8 @@ namespace {
 constexpr float kArrivalSlack = 1e-3f;
 // Further than this from where the agent last put its object, the object was moved by hand.
 constexpr float kMovedByHand = 1e-4f;
+// A move this short rejoins the path even for an agent of no radius.
+constexpr float kLeastRejoinReach = 0.1f;
 
 float atLeastZero(float v) { return v > 0 ? v : 0; }
 }  // namespace
@@ -51,13 +53,20 @@ void NavAgent::dropFromMesh() {
     velocity_ = {};
 }
 
-bool NavAgent::ensureOnMesh(bool& entered) {
+bool NavAgent::ensureOnMesh(bool& entered, bool rejoin) {
     entered = false;
     const nav::NavMesh* mesh = system_ ? system_->mesh() : nullptr;
     if (!mesh) return false;
     const Vec2 here = gameObject().position().xy();
-    if (follower_ && meshGeneration_ == system_->meshGeneration() && (here - placed_).length() <= kMovedByHand)
-        return true;
+    if (follower_ && meshGeneration_ == system_->meshGeneration()) {
+        const float moved = (here - placed_).length();
+        if (moved <= kMovedByHand) return true;
+        const float reach = std::max(radius, kLeastRejoinReach);
+        if (rejoin && moved <= reach && follower_->rejoin(here, reach)) {
+            place(follower_->position());
+            return true;
+        }
+    }
     if (!follower_ || meshGeneration_ != system_->meshGeneration()) {
         follower_ = std::make_unique<nav::PathFollower>(*mesh);
         meshGeneration_ = system_->meshGeneration();
@@ -79,10 +88,20 @@ bool NavAgent::ensureOnMesh(bool& entered) {
 }
 
 bool NavAgent::setDestination(Vec3 target) {
-    destination_ = {target.x, target.y, 0};
+    const Vec3 to{target.x, target.y, 0};
+    const bool same = wantsDestination_ && to == destination_;
+    destination_ = to;
     wantsDestination_ = true;
     bool entered = false;
-    return ensureOnMesh(entered) && follower_->plan(destination_.xy());
+    if (!ensureOnMesh(entered)) return false;
+    // The corridor it walks still leads there: only its start moved, and the mesh is the same.
+    if (same && !entered && follower_->hasPath()) return true;
+    return plan();
+}
+
+bool NavAgent::plan() {
+    ++plans_;
+    return follower_->plan(destination_.xy());
 }
 
 void NavAgent::setStopped(bool stopped) {
@@ -110,8 +129,8 @@ bool NavAgent::warp(Vec3 p) {
     // Moved like a hand would: the next look at the mesh re-enters here.
     gameObject().setPosition({p.x, p.y, 0});
     bool entered = false;
-    if (!ensureOnMesh(entered)) return false;
-    if (entered && wantsDestination_) follower_->plan(destination_.xy());
+    if (!ensureOnMesh(entered, false)) return false;
+    if (entered && wantsDestination_) plan();
     return true;
 }
 
@@ -120,7 +139,7 @@ std::vector<Vec2> NavAgent::pathPoints() const { return hasPath() ? follower_->p
 void NavAgent::step(float dt) {
     bool entered = false;
     if (!ensureOnMesh(entered)) return;
-    if (entered && wantsDestination_) follower_->plan(destination_.xy());
+    if (entered && wantsDestination_) plan();
     const float toGo = follower_->length() - atLeastZero(stoppingDistance);
     if (stopped_ || !follower_->hasPath() || toGo <= kArrivalSlack) {
         speedNow_ = 0;

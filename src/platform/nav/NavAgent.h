@@ -5,7 +5,10 @@
 // Enabled (component enabled on an active object) the agent is on the mesh; disabled it leaves
 // it and forgets its path; re-enabled it starts again from where its object stands then. A
 // destination given while off the mesh is walked to once the agent is on it again. Moving the
-// object by hand is a warp: the agent walks on from there. Nothing moves while the frame time is 0.
+// object by hand is a warp: the agent walks on from there. A small move (up to its radius, as a
+// body's push in the physics step) keeps the path: the agent slides back onto the mesh and
+// rejoins its corridor there, without a new search. Giving the destination it already walks to
+// keeps the path too. Nothing moves while the frame time is 0.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,6 +62,8 @@ public:
     Vec3 velocity() const { return velocity_; }
     /// The path from the agent through each corner to its end (empty without one).
     std::vector<Vec2> pathPoints() const;
+    /// How many path searches it has made since it was created: how often it replanned.
+    std::uint64_t pathsPlanned() const { return plans_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -68,11 +73,13 @@ private:
     /// Off the mesh, keeping the destination to walk to once back on (a rebuilt mesh).
     void dropFromMesh();
     /// Stands on the current mesh, (re)entering it when the mesh changed or the object was moved
-    /// by hand; entered tells which. False while there is no mesh to stand on.
-    bool ensureOnMesh(bool& entered);
+    /// by hand (beyond a push, when rejoin); entered tells which. False while there is no mesh.
+    bool ensureOnMesh(bool& entered, bool rejoin = true);
     /// One physics step of dt > 0 scaled seconds.
     void step(float dt);
     void place(Vec2 p);
+    /// Searches a path to the destination from where it stands.
+    bool plan();
     void checkFields() const;
 
     NavigationSystem* system_ = nullptr;  // set while on; the system outlives every component
@@ -85,6 +92,7 @@ private:
     float speedNow_ = 0;
     Vec3 velocity_;
     Vec2 placed_;  // where we last put the object; anything else means it was moved by hand
+    std::uint64_t plans_ = 0;
 };
 
 }  // namespace tl

@@ -39,6 +39,15 @@ bool PathFollower::plan(Vec2 destination) {
     return true;
 }
 
+bool PathFollower::rejoin(Vec2 p, float reach) {
+    float target[3];
+    toDetour(p, target);
+    if (!corridor_.movePosition(target, &mesh_.query(), &mesh_.filter())) return false;
+    if ((position() - p).length() > reach) return false;
+    if (hasPath_) straighten();
+    return true;
+}
+
 void PathFollower::clearPath() {
     corridor_.reset(corridor_.getFirstPoly(), corridor_.getPos());
     hasPath_ = complete_ = false;

@@ -18,6 +18,11 @@ public:
     /// Paths from here to the point of the mesh nearest destination; partial (to the nearest
     /// reachable point) when it cannot be reached. False when no path could be made.
     bool plan(Vec2 destination);
+    /// Follows a move of at most reach to p (a body's push): slides along the mesh toward p,
+    /// the polygons crossed joining the corridor's start, so the path on to the target stays.
+    /// False when that ends farther than reach from p (p beyond a wall or off the mesh); the
+    /// follower must then enter the mesh again.
+    bool rejoin(Vec2 p, float reach);
     /// Forgets the path and stays where it is.
     void clearPath();
     /// Walks up to distance along the path; returns how far it got.

@@ -66,7 +66,7 @@ void RenderSystem::render(World&) {
     const double now = world_.clock().time();
     if (!impl_->graphics) {
         // Headless runs draw nothing, so they gather nothing; trails still record their path.
-        for (TrailRenderer* t : world_.findObjectsOfType<TrailRenderer>())
+        for (TrailRenderer* t : world_.objectsOfType<TrailRenderer>())
             if (t->enabled()) t->advance(now);
         return;
     }

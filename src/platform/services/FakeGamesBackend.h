@@ -34,6 +34,7 @@ public:
                 std::function<void(Outcome, SavedGameSnapshot)> done) override;
     void loadEarned(std::function<void(Outcome, std::vector<std::string>)> done) override;
     void unlock(std::string id, std::function<void(Outcome)> done) override;
+    std::string provider() const override { return "fake"; }
 
 private:
     struct Waiting {

@@ -83,6 +83,12 @@ int renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 
+// A new file at the same path gets a new inode (rename) or a new time and size (rewrite).
+std::string versionText(const struct stat& st) {
+    return std::to_string(st.st_ino) + "-" + std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) +
+           "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 std::string utcStamp() {
     const time_t now = ::time(nullptr);
     struct tm t{};
@@ -128,7 +134,13 @@ FileAccess::ReadResult FileAccess::readRegular(const std::string& path, std::siz
     }
     r.bytes.resize(got);
     r.status = ReadStatus::Read;
+    r.version = versionText(opened);
     return r;
+}
+
+std::string FileAccess::versionOf(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? versionText(st) : std::string();
 }
 
 bool FileAccess::replace(const std::string& path, std::span<const std::uint8_t> bytes, bool durable, std::string& error) {

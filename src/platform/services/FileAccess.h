@@ -1,7 +1,8 @@
 #pragma once
-// Small whole-file operations on the game's own files in the per-user data directory: read a file
-// that must be a plain one, replace a file without ever leaving a torn one, and move a file out of
-// the way without replacing anything. Errors name the path and what went wrong. Main thread only.
+// Small whole-file operations on the game's own files (the save file, the saved-games folder and
+// its cache): read a file that must be a plain one, replace a file without ever leaving a torn one,
+// and move a file out of the way without replacing anything. Errors name the path and what went
+// wrong. Any thread: the calls share no state.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,6 +18,7 @@ public:
     struct ReadResult {
         ReadStatus status = ReadStatus::Missing;
         std::vector<std::uint8_t> bytes;  // set when Read
+        std::string version;              // set when Read: as versionOf gives it for the file read
         std::string error;                // why it is Refused, naming the path
     };
 
@@ -24,6 +26,9 @@ public:
     /// else there (a FIFO, a device, a directory) is refused without being opened, so it can neither
     /// block nor be disturbed. Missing: nothing at the path.
     static ReadResult readRegular(const std::string& path, std::size_t maxSize);
+    /// A text that changes whenever the file at path is replaced or rewritten; empty when there is
+    /// nothing there. Lets a writer see that someone else changed the file since it was read.
+    static std::string versionOf(const std::string& path);
 
     /// Where replace puts the bytes before the rename.
     static std::string pendingPath(const std::string& path) { return path + ".tmp"; }

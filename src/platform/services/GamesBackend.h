@@ -46,6 +46,13 @@ public:
     /// The ids of the achievements the player has earned.
     virtual void loadEarned(std::function<void(Outcome, std::vector<std::string>)> done) = 0;
     virtual void unlock(std::string id, std::function<void(Outcome)> done) = 0;
+    /// Where the saved games go, in a word or two for the game's state dump ("webdav",
+    /// "local folder"); never an address or a user name. Any thread.
+    virtual std::string provider() const = 0;
+    /// Blocks until every request asked so far has run its done, for a backend that never waits
+    /// on a network (a local folder): its completions then come at the first pump after the
+    /// request, the same in every run, so a replay replays. Others return at once. Main thread.
+    virtual void settle() {}
 };
 
 }  // namespace tl

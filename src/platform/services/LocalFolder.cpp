@@ -5,13 +5,19 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/services/AtomicFile.h"
+#include "platform/services/FileAccess.h"
 
 namespace tl {
 
 namespace {
 
 Outcome diskFailure(std::string why) { return Outcome::failed(RequestStatus::InternalError, why); }
+
+// A sync tool may copy the folder at any moment, and a power cut may come: the file and its
+// rename both reach the disk before the write counts as done.
+bool writeDurably(const std::string& path, const Bytes& bytes, std::string& error) {
+    return FileAccess::replace(path, bytes, true, error) && FileAccess::syncDirectoryOf(path, error);
+}
 
 }  // namespace
 
@@ -29,7 +35,7 @@ Outcome LocalFolder::prepare() {
     // Usable means writable: try the very write a commit makes.
     const std::string probe = path_ + ".tomblight-probe";
     std::string error;
-    if (!writeFileAtomically(probe, Bytes{'o', 'k'}, error))
+    if (!writeDurably(probe, Bytes{'o', 'k'}, error))
         return diskFailure("the saved-games folder " + path_ + " cannot be written: " + error);
     ::unlink(probe.c_str());
     return {};
@@ -37,12 +43,12 @@ Outcome LocalFolder::prepare() {
 
 FolderFile LocalFolder::get(const std::string& file) {
     FolderFile out;
-    FileRead r = readWholeFile(path_ + file, kMaxSavedGameBytes);
-    if (r.state == FileRead::State::Failed) {
+    FileAccess::ReadResult r = FileAccess::readRegular(path_ + file, kMaxSavedGameBytes);
+    if (r.status == FileAccess::ReadStatus::Refused) {
         out.outcome = diskFailure(r.error);
         return out;
     }
-    out.found = r.state == FileRead::State::Found;
+    out.found = r.status == FileAccess::ReadStatus::Read;
     out.bytes = std::move(r.bytes);
     out.revision = std::move(r.version);
     return out;
@@ -52,16 +58,16 @@ FolderWrite LocalFolder::put(const std::string& file, const Bytes& bytes, const 
     FolderWrite out;
     const std::string path = path_ + file;
     // A sync tool may have replaced the file since it was read: that is the same conflict a server reports.
-    if (expected && fileVersion(path) != *expected) {
+    if (expected && FileAccess::versionOf(path) != *expected) {
         out.outcome = Outcome::failed(RequestStatus::Conflict, path + " changed since it was read");
         return out;
     }
     std::string error;
-    if (!writeFileAtomically(path, bytes, error)) {
+    if (!writeDurably(path, bytes, error)) {
         out.outcome = diskFailure(error);
         return out;
     }
-    out.revision = fileVersion(path);
+    out.revision = FileAccess::versionOf(path);
     return out;
 }
 

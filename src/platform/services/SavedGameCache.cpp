@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/services/AtomicFile.h"
+#include "platform/services/FileAccess.h"
 #include "platform/services/SavedGameFolder.h"
 
 namespace tl {
@@ -65,9 +65,9 @@ SavedGameCache::SavedGameCache(std::string dir) : dir_(std::move(dir)) {
 }
 
 std::optional<CachedGame> SavedGameCache::load(const std::string& name, std::string& problem) const {
-    FileRead r = readWholeFile(path(name), kMaxSavedGameBytes + 64 * 1024);
-    if (r.state != FileRead::State::Found) {
-        if (r.state == FileRead::State::Failed) problem = "the local cache cannot be read: " + r.error;
+    FileAccess::ReadResult r = FileAccess::readRegular(path(name), kMaxSavedGameBytes + 64 * 1024);
+    if (r.status != FileAccess::ReadStatus::Read) {
+        if (r.status == FileAccess::ReadStatus::Refused) problem = "the local cache cannot be read: " + r.error;
         return std::nullopt;
     }
     const auto newline = std::find(r.bytes.begin(), r.bytes.end(), std::uint8_t{'\n'});
@@ -96,7 +96,8 @@ bool SavedGameCache::store(const CachedGame& game, std::string& error) const {
     const std::string text = dumped(head) + "\n";
     Bytes bytes(text.begin(), text.end());
     bytes.insert(bytes.end(), game.snapshot.data.begin(), game.snapshot.data.end());
-    if (writeFileAtomically(path(game.snapshot.name), bytes, error)) return true;
+    const std::string file = path(game.snapshot.name);
+    if (FileAccess::replace(file, bytes, true, error) && FileAccess::syncDirectoryOf(file, error)) return true;
     error = "the local cache cannot be written: " + error;
     return false;
 }

@@ -37,6 +37,12 @@ void Button::laidOut(const UiNode& n) {
     else image->setStateTint({1, 1, 1, 1});
 }
 
+// An Image added or removed is a change of the scene: the layout sees it without asking.
+std::uint64_t Button::layoutInputs() const {
+    const std::uint64_t k = mixLayoutInput(interactable, held());
+    return mixLayoutInput(k, reinterpret_cast<std::uintptr_t>(targetGraphic.get()));
+}
+
 void Button::pointerDown(const PointerInfo& p, const UiNode&) {
     if (pointer_ >= 0) return;  // another finger holds it
     pointer_ = p.pointer;

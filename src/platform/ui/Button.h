@@ -39,6 +39,7 @@ public:
 
     void laidOut(const UiNode& n) override;
     float visualScale() const override { return held() ? pressedScale : 1; }
+    std::uint64_t layoutInputs() const override;
     Hit hit(const UiNode& n) const override { return interactable && n.interactable ? Hit::Take : Hit::None; }
     void pointerDown(const PointerInfo& p, const UiNode& n) override;
     void pointerDrag(const PointerInfo& p, const UiNode& n) override;

@@ -1,7 +1,9 @@
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -50,6 +52,12 @@ Direction Slider::axis() const {
         logError("Slider on " + gameObject().path() + ": direction \"" + direction + "\" is not " + kDirectionNames);
     }
     return Direction::LeftToRight;
+}
+
+std::uint64_t Slider::layoutInputs() const {
+    std::uint64_t k = mixLayoutInput(std::hash<std::string>{}(direction), std::bit_cast<std::uint32_t>(normalizedValue()));
+    k = mixLayoutInput(k, reinterpret_cast<std::uintptr_t>(fillRect.get()));
+    return mixLayoutInput(k, reinterpret_cast<std::uintptr_t>(handleRect.get()));
 }
 
 void Slider::follow() {

@@ -41,6 +41,7 @@ public:
     void addListener(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }
 
     void beforeLayout() override { follow(); }
+    std::uint64_t layoutInputs() const override;
     Hit hit(const UiNode& n) const override { return interactable && n.interactable ? Hit::Take : Hit::None; }
     void pointerDown(const PointerInfo& p, const UiNode& n) override;
     void pointerDrag(const PointerInfo& p, const UiNode& n) override;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -68,6 +69,82 @@ void UiLayout::build(World& world, PixelSize screen) {
     for (const UiNode& n : nodes_)
         for (Widget* w : n.object->getComponents<Widget>())
             if (w->enabled()) w->laidOut(n);
+    ++builds_;
+    built_ = true;
+    changes_ = world.changes();
+    watch();
+}
+
+void UiLayout::refresh(World& world, PixelSize screen) {
+    if (!current(world, screen)) build(world, screen);
+}
+
+bool UiLayout::current(const World& world, PixelSize screen) const {
+    // The scene's change count first: while it holds, every watched thing still exists.
+    if (!built_ || world.changes() != changes_ || !(screen == screen_)) return false;
+    scratch_.clear();
+    readInputs(scratch_);
+    return scratch_ == inputs_;
+}
+
+void UiLayout::watch() {
+    watched_.clear();
+    for (const UiNode& n : nodes_) {
+        watched_.push_back({Kind::Object, n.object});
+        for (const auto& c : n.object->components()) {
+            const Component* p = c.get();
+            if (dynamic_cast<const RectTransform*>(p)) watched_.push_back({Kind::Rect, p});
+            else if (dynamic_cast<const CanvasGroup*>(p)) watched_.push_back({Kind::Group, p});
+            else if (dynamic_cast<const Canvas*>(p)) watched_.push_back({Kind::Canvas, p});
+            else if (dynamic_cast<const Widget*>(p)) watched_.push_back({Kind::Widget, p});
+        }
+    }
+    inputs_.clear();
+    readInputs(inputs_);
+}
+
+void UiLayout::readInputs(std::vector<std::uint64_t>& out) const {
+    auto put = [&](float f) { out.push_back(std::bit_cast<std::uint32_t>(f)); };
+    auto put2 = [&](Vec2 v) {
+        put(v.x);
+        put(v.y);
+    };
+    for (const Watched& w : watched_) {
+        switch (w.kind) {
+        case Kind::Object: {
+            const Transform& t = static_cast<const GameObject*>(w.what)->transform();
+            put2(t.position.xy());
+            put(t.position.z);
+            put(t.rotation);
+            put2(t.scale.xy());
+            break;
+        }
+        case Kind::Rect: {
+            const auto* r = static_cast<const RectTransform*>(w.what);
+            for (Vec2 v : {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta}) put2(v);
+            break;
+        }
+        case Kind::Group: {
+            const auto* g = static_cast<const CanvasGroup*>(w.what);
+            put(g->alpha);
+            out.push_back(g->interactable);
+            break;
+        }
+        case Kind::Canvas: {
+            const auto* c = static_cast<const Canvas*>(w.what);
+            put2(c->referenceResolution);
+            put(c->matchWidthOrHeight);
+            out.push_back(static_cast<std::uint32_t>(c->sortingOrder));
+            break;
+        }
+        case Kind::Widget: {
+            const auto* x = static_cast<const Widget*>(w.what);
+            put(x->visualScale());
+            out.push_back(x->layoutInputs());
+            break;
+        }
+        }
+    }
 }
 
 void UiLayout::place(GameObject& o, int parent) {

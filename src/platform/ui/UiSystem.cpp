@@ -34,9 +34,11 @@ const UiLayout& UiSystem::layoutNow() {
     return layout_;
 }
 
+void UiSystem::refresh() { layout_.refresh(world_, render_.screenSize()); }
+
 void UiSystem::input(World&) {
     worldPresses_.clear();
-    layoutNow();
+    refresh();
     for (const PointerEvent& e : input_.pointerEvents()) route(e);
     runActions();
     for (auto it = captured_.begin(); it != captured_.end();)
@@ -102,10 +104,17 @@ void UiSystem::route(const PointerEvent& e) {
         else w->pointerUp(info, *n);
     }
     // Handlers may have opened panels or moved widgets: the next change sees the new layout.
-    layoutNow();
+    refresh();
+}
+
+bool UiSystem::actionPending() const {
+    for (const Button* b : world_.objectsOfType<Button>())
+        if (!b->inputAction.empty() && input_.actionPressed(b->inputAction)) return true;
+    return false;
 }
 
 void UiSystem::runActions() {
+    if (!actionPending()) return;
     std::vector<std::string> done;
     for (bool clicked = true; clicked;) {
         clicked = false;
@@ -117,7 +126,7 @@ void UiSystem::runActions() {
                 if (!input_.actionPressed(b->inputAction)) continue;
                 done.push_back(b->inputAction);
                 b->click();
-                layoutNow();
+                refresh();
                 clicked = true;
                 break;
             }
@@ -126,7 +135,7 @@ void UiSystem::runActions() {
 }
 
 void UiSystem::draw(Graphics& g) {
-    layout_.build(world_, g.outputSize());
+    layout_.refresh(world_, g.outputSize());
     Painter painter(g, fonts_, screenHeight());
     for (const UiNode& n : layout_.nodes())
         for (Widget* w : n.object->getComponents<Widget>())

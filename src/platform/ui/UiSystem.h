@@ -1,6 +1,6 @@
 #pragma once
 // The interface system. In the input step (before any component steps, also while the time
-// scale is 0) it lays out the canvases and routes this frame's pointer changes: a press over
+// scale is 0) it lays out the canvases again if anything the layout reads changed, and routes this frame's pointer changes: a press over
 // a widget that takes it (button, slider, joystick) or over a touch blocker is the interface's;
 // any other press is a world press, handed to the world-press handler (the app wires it to the
 // camera and the physics taps) and listed in worldPresses(). Input actions ("Submit", "Pause")
@@ -51,7 +51,8 @@ public:
     /// This frame's world presses, kept until the next input step.
     const std::vector<WorldPress>& worldPresses() const { return worldPresses_; }
 
-    /// Lays the canvases out now for the current screen (the frame does this by itself).
+    /// Lays the canvases out now for the current screen, changed or not (the frame lays them
+    /// out by itself when something changed).
     const UiLayout& layoutNow();
     const UiLayout& layout() const { return layout_; }
     /// The widget a press at this screen point would go to; nullptr for the world or a blocker.
@@ -68,6 +69,10 @@ private:
     };
     Hit hitAt(Vec2 ui) const;
     void route(const PointerEvent& e);
+    /// Lays out again if anything the layout reads changed.
+    void refresh();
+    /// A button's input action was pressed this frame.
+    bool actionPending() const;
     void runActions();
     void draw(Graphics& g);
     float screenHeight() const;

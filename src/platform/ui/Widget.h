@@ -2,6 +2,7 @@
 // Base of the interface's drawn and pressable components (Image, Text, Button, Slider,
 // Joystick). UiSystem calls the hooks below; each says when. Widgets on inactive objects or
 // disabled widgets get no calls.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/GameObject.h"  // Component.h alone leaves Ref<GameObject> incomplete
@@ -29,6 +30,11 @@ struct UiNode {
     int parent = -1;
 };
 
+/// Mixes a value into a layoutInputs summary.
+inline std::uint64_t mixLayoutInput(std::uint64_t seed, std::uint64_t v) {
+    return seed ^ (v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
+
 /// A pointer as a widget sees it: its id and its position in interface space.
 struct PointerInfo {
     int pointer = 0;
@@ -47,6 +53,9 @@ public:
     virtual void laidOut(const UiNode&) {}
     /// Multiplies the object's scale in the layout (press feedback); read during the layout.
     virtual float visualScale() const { return 1; }
+    /// A summary of whatever else beforeLayout and laidOut read (a slider's value, a button's
+    /// state): the layout runs again only when this, or anything else it reads, changed.
+    virtual std::uint64_t layoutInputs() const { return 0; }
     /// In the render step, after the world, in hierarchy order.
     virtual void draw(Painter&, const UiNode&) {}
 

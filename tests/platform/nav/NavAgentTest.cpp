@@ -146,6 +146,36 @@ TEST_F(Agent, MovingTheObjectByHandOrWarpingRestartsThePathFromThere) {
     EXPECT_LT((at(a) - Vec2{10.5f, 1.5f}).length(), 0.01f) << "from the nearest mesh point";
 }
 
+TEST_F(Agent, APushedAgentRejoinsItsPathWhereItWasPushedWithoutSearchingAgain) {
+    level(kLWall);
+    NavAgent& a = agent(kInsideL);
+    ASSERT_TRUE(a.setDestination(Vec3(kBeyondL)));
+    run(0.5f);
+    const std::uint64_t searches = a.pathsPlanned();
+    EXPECT_EQ(searches, 1u);
+    // A body's contacts shove it a little each step, game code gives the same destination again.
+    for (int i = 0; i < 240 && a.remainingDistance() > 0.5f; ++i) {
+        const float side = i % 2 ? 0.04f : -0.05f;
+        const Vec2 pushed = at(a) + Vec2{side, -side};
+        a.gameObject().setPosition(pushed);
+        ASSERT_TRUE(a.setDestination(Vec3(kBeyondL)));
+        world.step(kFrame);
+        // A push into the margin the mesh keeps off walls slides back to its edge.
+        ASSERT_LE((at(a) - pushed).length(), a.speed * kFrame + kVoxel) << "it walks on from where it was pushed";
+        ASSERT_GE(wallDistance(at(a)), kRadius - kVoxel) << "and stays on the mesh";
+    }
+    EXPECT_EQ(a.pathsPlanned(), searches) << "no push or repeated destination needs a new search";
+    run(4.0f);
+    EXPECT_LT((at(a) - kBeyondL).length(), 0.01f) << "the corridor still led there";
+    EXPECT_EQ(a.pathsPlanned(), searches);
+
+    a.gameObject().setPosition(Vec2{10.5f, 8.5f});  // beyond its radius: moved by hand
+    world.step(kFrame);
+    EXPECT_EQ(a.pathsPlanned(), searches + 1) << "a move by hand searches again from there";
+    a.setDestination({10.5f, 1.5f, 0});
+    EXPECT_EQ(a.pathsPlanned(), searches + 2) << "and so does a new destination";
+}
+
 TEST_F(Agent, NothingMovesWhileTheTimeScaleIsZero) {
     level(kLWall);
     NavAgent& a = agent(kInsideL);

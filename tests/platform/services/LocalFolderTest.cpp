@@ -2,6 +2,7 @@
 // behind the game's back.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "ServicesFixture.h"
 #include "platform/services/ThreadedBackend.h"
@@ -33,6 +34,21 @@ TEST_F(LocalFolderTest, ACommitReplacesTheFileWholeAndLeavesNothingElse) {
     auto [status, game] = d.open("SaveGame");
     EXPECT_EQ(game.playedTime, std::chrono::minutes(3));
     EXPECT_EQ(d.read(game).second, "4|1|1|");
+}
+
+// File work waits on no network: every request completes at the first frame after it, in every
+// run, so a recorded play replays frame for frame.
+TEST_F(LocalFolderTest, EveryRequestCompletesAtTheFirstFrameAfterIt) {
+    Device d(makeLocalFolderBackend(folder));
+    for (int run = 0; run < 20; ++run) {
+        ASSERT_TRUE(d.signIn());
+        EXPECT_EQ(d.framesWaited, 1);
+        ASSERT_EQ(d.store("SaveGame", "save " + std::to_string(run)), RequestStatus::Success);
+        auto [status, game] = d.open("SaveGame");
+        EXPECT_EQ(d.framesWaited, 1);
+        EXPECT_EQ(d.read(game).second, "save " + std::to_string(run));
+        EXPECT_EQ(d.framesWaited, 1);
+    }
 }
 
 // The file size limit makes the write fail halfway, as a full disk would.
@@ -84,6 +100,18 @@ TEST_F(LocalFolderTest, AFileReplacedSinceTheOpenIsNotOverwritten) {
     std::filesystem::rename(folder + "/SaveGame.synced", folder + "/SaveGame");
     EXPECT_EQ(d.commit(game, "over it"), RequestStatus::Conflict);
     EXPECT_EQ(readText(folder + "/SaveGame"), "synced in");
+}
+
+// Opening a FIFO waits for a writer: the worker would hang there and every later request with it.
+TEST_F(LocalFolderTest, AFifoWhereTheSavedGameShouldBeFailsTheOpenWithoutBlocking) {
+    Device d(makeLocalFolderBackend(folder));
+    ASSERT_TRUE(d.signIn());
+    ASSERT_EQ(::mkfifo((folder + "/SaveGame").c_str(), 0644), 0);
+    LogCapture log;
+    EXPECT_EQ(d.open("SaveGame").first, RequestStatus::InternalError);
+    ASSERT_EQ(log.lines.size(), 1u) << log.all();
+    EXPECT_NE(log.lines[0].find(folder + "/SaveGame\" is a FIFO, not a regular file"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(d.store("Other", "still works"), RequestStatus::Success);
 }
 
 TEST_F(LocalFolderTest, WithNoServerConfiguredTheSavedGamesGoToTheDataDirectory) {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AppPaths.h"
@@ -25,19 +26,6 @@
 #include "platform/services/GamesServices.h"
 
 namespace tl::test {
-
-/// A fresh directory under /tmp, removed with its contents at the end.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char name[] = "/tmp/tl-services-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-};
 
 /// Collects log lines while it lives.
 struct LogCapture {

@@ -6,6 +6,10 @@ namespace tl::detail {
 
 void OverlapScan::test(b2Fixture& a, int32 childA, b2Fixture& b, int32 childB) {
     if (!a.IsSensor() && !b.IsSensor()) return;  // two solids block each other and report nothing
+    // Box2D's contacts are filtered already; the kinematic query is not.
+    const b2Filter& fa = a.GetFilterData();
+    const b2Filter& fb = b.GetFilterData();
+    if (!(fa.categoryBits & fb.maskBits) || !(fb.categoryBits & fa.maskBits)) return;
     // Box2D's touching flag describes the places before the step's move; test where they are now.
     if (!b2TestOverlap(a.GetShape(), childA, b.GetShape(), childB, a.GetBody()->GetTransform(),
                        b.GetBody()->GetTransform()))

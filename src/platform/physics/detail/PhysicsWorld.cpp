@@ -235,6 +235,11 @@ void PhysicsWorld::buildFixtures(std::uint32_t i) {
         logError(error);
         return;
     }
+    std::vector<Collider::LayerProblem> layerProblems;
+    const CollisionFilter filter = c.filter(&layerProblems);
+    for (const auto& p : layerProblems)
+        logError(p.field + " of \"" + c.gameObject().path() + "\": " + p.message + "; it is left out (a collider on no "
+                 "known layer is on \"default\")");
     for (const ShapePiece& p : pieces) {
         b2CircleShape circle;
         b2PolygonShape polygon;
@@ -253,6 +258,8 @@ void PhysicsWorld::buildFixtures(std::uint32_t i) {
         def.friction = 0;  // sliding along walls
         def.restitution = 0;
         def.isSensor = c.isTrigger;
+        def.filter.categoryBits = filter.category;
+        def.filter.maskBits = filter.mask;
         def.userData.pointer = i;
         s.fixtures.push_back(body->CreateFixture(&def));
     }

@@ -28,6 +28,8 @@ static_assert(sizeof(Vec2) == 2 * sizeof(float) && sizeof(Vec3) == 3 * sizeof(fl
 void ShapeSnapshot::capture(const Collider& c, const GameObject* bodyObject) {
     offset_ = c.offset;
     trigger_ = c.isTrigger;
+    layer_ = c.collisionLayer;
+    mask_ = c.collisionMask;
     switch (c.kind()) {
         case ColliderKind::Box: size_ = static_cast<const BoxCollider&>(c).size; break;
         case ColliderKind::Circle: radius_ = static_cast<const CircleCollider&>(c).radius; break;
@@ -54,6 +56,7 @@ bool ShapeSnapshot::matches(const Collider& c) const {
         if (l.object->parent() != (i + 1 < depth_ ? link(i + 1).object : nullptr)) return false;
     }
     if (!same(c.offset, offset_) || c.isTrigger != trigger_) return false;
+    if (c.collisionLayer != layer_ || c.collisionMask != mask_) return false;
     switch (c.kind()) {
         case ColliderKind::Box: return same(static_cast<const BoxCollider&>(c).size, size_);
         case ColliderKind::Circle: return same(static_cast<const CircleCollider&>(c).radius, radius_);

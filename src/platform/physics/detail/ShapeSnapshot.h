@@ -2,6 +2,7 @@
 // A record of what a collider's fixtures were built from. Private to the module.
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -36,6 +37,8 @@ private:
     Vec2 size_;
     float radius_ = 0;
     bool trigger_ = false;
+    std::string layer_;
+    std::vector<std::string> mask_;
     std::vector<Vec2> points_;
 };
 

@@ -1,0 +1,67 @@
+// Each level won with three stars by a bot that plays as a player would (walk-to, face, keys,
+// taps, and what the map, list and dump show), within the time the level's design allows.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+#include "PlayerBot.h"
+#include "TempDir.h"
+#include "app/Game.h"
+#include "platform/services/AppPaths.h"
+
+namespace tl::app {
+namespace {
+
+struct LevelCase {
+    const char* scene;
+    int number;
+    std::uint64_t seed;
+    double seconds;  // the level's design: out before the lantern's oil (100 s) burns down
+};
+
+std::ostream& operator<<(std::ostream& o, const LevelCase& c) { return o << c.scene << " seed " << c.seed; }
+
+class Bot : public ::testing::TestWithParam<LevelCase> {
+protected:
+    void TearDown() override {
+        runner.reset();
+        game.reset();
+        AppPaths::setOverride("");
+    }
+    test::TempDir dir{"bot"};
+    std::unique_ptr<Game> game;
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_P(Bot, WinsTheLevelWithThreeStarsInTime) {
+    const LevelCase& c = GetParam();
+    Options o;
+    o.headless = true;
+    o.scene = c.scene;
+    o.seed = c.seed;
+    o.seedGiven = true;
+    o.dataDir = dir.path;
+    game = std::make_unique<Game>(o);
+    ASSERT_TRUE(game->ok());
+    runner = std::make_unique<ScriptRunner>(*game);
+    bot::PlayerBot player(*runner);
+
+    ASSERT_TRUE(player.win()) << player.why();
+    const bot::json end = player.state();
+    EXPECT_EQ(end["scene"]["number"], c.number);
+    EXPECT_EQ(end["progress"]["levels"][c.number - 2]["stars"], 3);
+    const double took = end["player"]["minutes"].get<double>() * 60 + end["player"]["seconds"].get<double>();
+    EXPECT_LE(took, c.seconds) << "the level took " << took << " s";
+    std::cout << c << ": won in " << took << " s with " << end["player"]["health"] << " hearts and "
+              << end["player"]["oil"] << " oil\n";
+    EXPECT_GT(end["player"]["health"].get<int>(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Bot,
+                         ::testing::Values(LevelCase{"Level01", 3, 5, 100}, LevelCase{"Level02", 4, 5, 100},
+                                           LevelCase{"Level03", 5, 5, 100}, LevelCase{"Level04", 6, 5, 100}),
+                         [](const auto& level) { return std::string(level.param.scene); });
+
+}  // namespace
+}  // namespace tl::app
