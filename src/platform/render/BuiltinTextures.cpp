@@ -26,6 +26,10 @@ TextureHandle radial(int size, const std::string& name, float (*f)(float, float)
 
 float lightCurve(float d, float falloff) { return lightAt(d, 1, falloff); }
 
+float vignetteCurve(float d, float) {
+    const float t = std::clamp((d / std::sqrt(2.0f) - 0.35f) / 0.65f, 0.0f, 1.0f);  // corners are at sqrt(2)
+    return t * t * (3 - 2 * t);
+}
 
 float dotCurve(float d, float) {
     const float t = std::clamp(1 - d, 0.0f, 1.0f);
@@ -33,11 +37,6 @@ float dotCurve(float d, float) {
 }
 
 }  // namespace
-
-float vignetteAt(float d) {
-    const float t = std::clamp((d / std::sqrt(2.0f) - kVignetteStart) / (1 - kVignetteStart), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
 
 float lightAt(float d, float radius, float falloff) {
     if (radius <= 0 || d >= radius) return 0;
@@ -49,6 +48,11 @@ const TextureHandle& lightTexture(float falloff) {
     const float q = quantised(falloff);
     TextureHandle& t = made[q];
     if (!t) t = radial(kLightSize, "light", lightCurve, q);
+    return t;
+}
+
+const TextureHandle& vignetteTexture() {
+    static TextureHandle t = radial(256, "vignette", vignetteCurve, 0);
     return t;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Private to rendering: the made-up textures lights and particles draw with, and the vignette's curve.
+// Private to rendering: the made-up textures lights, particles and the vignette draw with.
 #include "platform/render/Texture.h"
 
 namespace tl {
@@ -8,10 +8,8 @@ namespace tl {
 const TextureHandle& lightTexture(float falloff);
 /// Brightness of a light at distance d of radius r, as lightTexture draws it.
 float lightAt(float d, float radius, float falloff);
-/// The vignette's alpha at d (1 at the middle of an edge, sqrt 2 at a corner); 0 up to
-/// kVignetteStart of the way out to a corner.
-float vignetteAt(float d);
-inline constexpr float kVignetteStart = 0.35f;
+/// White with alpha rising from the middle towards the corners (0 in the centre, 1 at the corners).
+const TextureHandle& vignetteTexture();
 /// A small soft white dot, the particle of emitters without a sprite.
 const TextureHandle& dotTexture();
 

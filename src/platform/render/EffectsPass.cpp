@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/render/BuiltinTextures.h"
 #include "platform/render/ColorGrade.h"
@@ -31,36 +30,6 @@ void grade(Graphics& g, const CameraView& view, const Grade& grade) {
                   {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)}, p);
 }
 
-constexpr int kVignetteSegments = 64;  // a multiple of 8, so that the outer ring meets the corners
-constexpr int kVignetteRings = 16;
-
-/// The vignette as rings of coloured triangles from where it starts out to the corners: no
-/// texture to sample and nothing drawn over the clear middle, which a stretched texture costs
-/// a software renderer dearly. The rings are close enough that the curve between them stays
-/// within a step of eight bits.
-void drawVignette(Graphics& g, Rect rect, Color color, float intensity) {
-    static thread_local std::vector<Vertex> vertices;
-    static thread_local std::vector<int> indices;
-    vertices.clear();
-    indices.clear();
-    const Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2}, half{rect.w / 2, rect.h / 2};
-    const float inner = kVignetteStart * std::sqrt(2.0f), outer = std::sqrt(2.0f);
-    for (int k = 0; k <= kVignetteRings; ++k) {
-        const float d = inner + (outer - inner) * static_cast<float>(k) / kVignetteRings;
-        const Color c{color.r, color.g, color.b, intensity * vignetteAt(d)};
-        for (int i = 0; i < kVignetteSegments; ++i) {
-            const float a = 2 * kPi * static_cast<float>(i) / kVignetteSegments;
-            vertices.push_back({{centre.x + half.x * d * std::cos(a), centre.y + half.y * d * std::sin(a)}, c, {}});
-        }
-    }
-    for (int k = 0; k < kVignetteRings; ++k)
-        for (int i = 0; i < kVignetteSegments; ++i) {
-            const int a = k * kVignetteSegments + i, b = k * kVignetteSegments + (i + 1) % kVignetteSegments;
-            indices.insert(indices.end(), {a, a + kVignetteSegments, b + kVignetteSegments, a, b + kVignetteSegments, b});
-        }
-    g.drawTriangles(nullptr, vertices, indices, BlendMode::Alpha);
-}
-
 }  // namespace
 
 void drawScreenEffects(Graphics& g, const CameraView& view, const ScreenEffects& e) {
@@ -68,7 +37,11 @@ void drawScreenEffects(Graphics& g, const CameraView& view, const ScreenEffects&
     if (t.r != 1 || t.g != 1 || t.b != 1) g.fillRect(view.rect, {t.r, t.g, t.b, 1}, BlendMode::Multiply);
     const Grade gr{e.saturation, e.contrast};
     if (!gr.identity()) grade(g, view, gr);
-    if (e.vignetteIntensity > 0) drawVignette(g, view.rect, e.vignetteColor, std::min(1.0f, e.vignetteIntensity));
+    if (e.vignetteIntensity > 0) {
+        DrawParams p;
+        p.tint = {e.vignetteColor.r, e.vignetteColor.g, e.vignetteColor.b, std::min(1.0f, e.vignetteIntensity)};
+        g.drawTexture(*vignetteTexture(), std::nullopt, view.rect, p);
+    }
 }
 
 }  // namespace tl
