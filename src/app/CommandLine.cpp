@@ -20,6 +20,7 @@ std::string usage() {
            "  --seed N           seed the random generator (default: from the clock; 1 when headless)\n"
            "  --scene N|NAME     start in this scene of the build list\n"
            "  --data-dir DIR     keep the save file in DIR instead of the per-user data directory\n"
+           "  --lang en|es       play in English or Spanish this time, whatever the system language\n"
            "  --frames N         stop after N frames (at most " + std::to_string(kMaxFrames) + ", a day of game time)\n"
            "  --debug            start with the debug overlay on (F3 switches it)\n"
            "  --check [FILES...] validate every scene and template (or those named) and exit\n"
@@ -64,6 +65,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--data-dir needs a directory");
             o.dataDir = *v;
+        } else if (a == "--lang") {
+            const std::string* v = value();
+            if (!v) return fail("--lang needs en or es");
+            if (*v != "en" && *v != "es") return fail("--lang: \"" + *v + "\" is not en (English) or es (Spanish)");
+            o.lang = *v;
         } else if (a == "--frames") {
             const std::string* v = value();
             long n = 0;

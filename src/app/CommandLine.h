@@ -19,6 +19,7 @@ struct Options {
     bool seedGiven = false;
     std::string scene;          // number or name; empty: the first scene
     std::string dataDir;        // empty: the per-user data directory
+    std::string lang;           // "en" or "es" for this run; empty: the system language
     std::optional<long> frames; // stop after this many frames
     bool check = false;         // validate data files and exit
     std::vector<std::string> checkFiles;

@@ -21,6 +21,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppPaths.h"
+#include "platform/services/Application.h"
+#include "platform/services/Browser.h"
+#include "platform/services/SystemLanguage.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tl::app {
@@ -51,6 +54,7 @@ std::string Game::findAssets() {
 
 Game::Game(const Options& options) : options_(options) {
     if (!options.dataDir.empty()) AppPaths::setOverride(options.dataDir);
+    SystemLanguage::setOverride(options.lang);  // every game sets it: an earlier game's choice does not linger
     if (!options.frameLog.empty()) {
         frameLog_.reset(std::fopen(options.frameLog.c_str(), "w"));
         if (!frameLog_) {
@@ -70,6 +74,7 @@ Game::Game(const Options& options) : options_(options) {
         world_->system<RenderSystem>().setGraphics(window_->graphics());
         inputSource_ = std::make_unique<SdlInputSource>(world_->system<InputSystem>());
         window_->addListener([this](const SDL_Event& e) { inputSource_->handle(e); });
+        world_->system<Browser>().setProvider(std::make_unique<SdlBrowser>());
         installDebugOverlay(*world_);
         if (options.debugOverlay) world_->system<RenderSystem>().debugDraw().setEnabled(true);
         if (!options.record.empty()) startRecording(seed);
@@ -145,16 +150,18 @@ void Game::step(float seconds) {
     if (recorder_) recorder_->afterFrame(*world_);
 }
 
+bool Game::quitRequested() { return world_->system<Application>().quitRequested(); }
+
 int Game::run() { return options_.headless ? runHeadless() : runWindowed(); }
 
 int Game::runHeadless() {
-    for (long f = 0; !options_.frames || f < *options_.frames; ++f) frame(kFixedFrame);
+    for (long f = 0; (!options_.frames || f < *options_.frames) && !quitRequested(); ++f) frame(kFixedFrame);
     return 0;
 }
 
 int Game::runWindowed() {
     auto last = std::chrono::steady_clock::now();
-    for (long f = 0; !window_->closeRequested() && (!options_.frames || f < *options_.frames); ++f) {
+    for (long f = 0; !window_->closeRequested() && !quitRequested() && (!options_.frames || f < *options_.frames); ++f) {
         const std::int64_t start = frameLog_ ? steadyNs() : 0;
         window_->pumpEvents();
         auto now = std::chrono::steady_clock::now();

@@ -42,6 +42,7 @@ private:
     bool startScene();
     void startRecording(std::uint64_t seed);
     int runHeadless();
+    bool quitRequested();
     int runWindowed();
     void step(float seconds);
     void logFrame(std::int64_t startNs);
