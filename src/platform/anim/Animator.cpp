@@ -36,19 +36,20 @@ bool Animator::sync() {
 // ---- parameters ----
 
 int Animator::param(std::string_view name, ParamType type) const {
-    const std::string where = "animator on \"" + gameObject().path() + "\"";
+    // Set every frame by some components: the message is only put together when there is one.
+    const auto where = [&] { return "animator on \"" + gameObject().path() + "\""; };
     if (!controller) {
-        logError(where + " has no controller for parameter \"" + std::string(name) + "\"");
+        logError(where() + " has no controller for parameter \"" + std::string(name) + "\"");
         return -1;
     }
     const int i = controller->parameterIndex(name);
     if (i < 0) {
-        logError(where + ": controller \"" + controller->name + "\" has no parameter \"" + std::string(name) + "\"");
+        logError(where() + ": controller \"" + controller->name + "\" has no parameter \"" + std::string(name) + "\"");
         return -1;
     }
     const ParamType actual = controller->parameters()[static_cast<std::size_t>(i)].type;
     if (actual != type) {
-        logError(where + ": parameter \"" + std::string(name) + "\" is " + aParamType(actual) + ", not " +
+        logError(where() + ": parameter \"" + std::string(name) + "\" is " + aParamType(actual) + ", not " +
                  aParamType(type));
         return -1;
     }

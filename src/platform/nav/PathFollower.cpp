@@ -34,7 +34,24 @@ bool PathFollower::plan(Vec2 destination) {
     if (!complete_)  // walk as near as the reachable part allows
         mesh_.query().closestPointOnPoly(path[static_cast<std::size_t>(count - 1)], end, end, nullptr);
     corridor_.setCorridor(end, path.data(), count);
+    searchedTo_ = fromDetour(end);
     hasPath_ = true;
+    straighten();
+    return true;
+}
+
+bool PathFollower::follow(Vec2 destination) {
+    if (!hasPath_ || !complete_) return false;
+    dtPolyRef endRef = 0;
+    float end[3];
+    // Past a cell the best polygon route may have changed; inside the last polygon it is the
+    // same corridor with its end moved.
+    if (!mesh_.nearest(destination, endRef, end) || endRef != corridor_.getLastPoly() ||
+        (fromDetour(end) - searchedTo_).length() > mesh_.cellSize())
+        return false;
+    if (!corridor_.moveTargetPosition(end, &mesh_.query(), &mesh_.filter()) ||
+        corridor_.getLastPoly() != endRef || (fromDetour(corridor_.getTarget()) - fromDetour(end)).length() > 1e-4f)
+        return false;
     straighten();
     return true;
 }
