@@ -21,6 +21,8 @@ void Animator::describe(TypeBuilder<Animator>& t) {
 
 bool Animator::sync() {
     if (controller == bound_) return bound_ != nullptr;
+    // A step under way still reads the old controller's clips: it is let go when the step ends.
+    if (stepping_ && bound_) retired_.push_back(std::move(bound_));
     bound_ = controller;
     state_ = -1;
     time_ = 0;
@@ -114,13 +116,21 @@ const AnimState& Animator::current() const { return bound_->states()[static_cast
 
 void Animator::update() {
     if (!sync() || bound_->states().empty()) return;
-    const auto keep = bound_;  // events may swap the controller while its clips are in use
+    // Events, and callbacks of what the tracks switch, may swap the controller mid-step.
+    stepping_ = true;
+    step();
+    stepping_ = false;
+    retired_.clear();
+}
+
+void Animator::step() {
+    const AnimatorController* bound = bound_.get();
     const FrameClock& clock = world().clock();
     const float dt = unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime();
     if (state_ < 0) enter(bound_->defaultState());
-    if (dt <= 0) return;
+    if (dt <= 0 || bound != bound_.get()) return;
     if (const Transition* t = pickTransition()) take(*t);
-    if (keep != bound_ || state_ < 0) return;
+    if (bound != bound_.get() || state_ < 0) return;
     advance(static_cast<double>(dt) * std::max(0.0f, speed) * current().speed);
 }
 
@@ -194,7 +204,6 @@ void Animator::pose() const {
 }
 
 void Animator::fireEvents(double from, double to) {
-    const auto keep = bound_;
     const AnimState& s = current();
     if (!s.clip || s.clip->events.empty()) return;
     const auto& events = s.clip->events;

@@ -42,13 +42,17 @@ bool PathFollower::plan(Vec2 destination) {
 
 bool PathFollower::follow(Vec2 destination) {
     if (!hasPath_ || !complete_) return false;
+    const dtPolyRef last = corridor_.getLastPoly();
     dtPolyRef endRef = 0;
-    float end[3];
+    float p[3], end[3];
+    bool over = false;
+    toDetour(destination, p);
+    // Over the last polygon that polygon is the nearest; off the mesh (hugging a wall) ask.
+    if (dtStatusSucceed(mesh_.query().closestPointOnPoly(last, p, end, &over)) && over) endRef = last;
+    else if (!mesh_.nearest(destination, endRef, end)) return false;
     // Past a cell the best polygon route may have changed; inside the last polygon it is the
     // same corridor with its end moved.
-    if (!mesh_.nearest(destination, endRef, end) || endRef != corridor_.getLastPoly() ||
-        (fromDetour(end) - searchedTo_).length() > mesh_.cellSize())
-        return false;
+    if (endRef != last || (fromDetour(end) - searchedTo_).length() > mesh_.cellSize()) return false;
     if (!corridor_.moveTargetPosition(end, &mesh_.query(), &mesh_.filter()) ||
         corridor_.getLastPoly() != endRef || (fromDetour(corridor_.getTarget()) - fromDetour(end)).length() > 1e-4f)
         return false;
