@@ -1,5 +1,9 @@
 #include "platform/nav/PathFollower.h"
 
+#include <cmath>
+
+#include <recastnavigation/DetourCommon.h>
+
 namespace tl::nav {
 
 PathFollower::PathFollower(const NavMesh& mesh) : mesh_(mesh) {
@@ -44,12 +48,16 @@ bool PathFollower::follow(Vec2 destination) {
     if (!hasPath_ || !complete_) return false;
     const dtPolyRef last = corridor_.getLastPoly();
     dtPolyRef endRef = 0;
-    float p[3], end[3];
-    bool over = false;
-    toDetour(destination, p);
-    // Over the last polygon that polygon is the nearest; off the mesh (hugging a wall) ask.
-    if (dtStatusSucceed(mesh_.query().closestPointOnPoly(last, p, end, &over)) && over) endRef = last;
-    else if (!mesh_.nearest(destination, endRef, end)) return false;
+    float end[3];
+    // Over the last polygon (the mesh is flat) that polygon is the nearest and the point itself
+    // the nearest point; off the mesh (hugging a wall) ask the mesh.
+    if (over(last, destination)) {
+        toDetour(destination, end);
+        end[1] = corridor_.getTarget()[1];
+        endRef = last;
+    } else if (!mesh_.nearest(destination, endRef, end)) {
+        return false;
+    }
     // Past a cell the best polygon route may have changed; inside the last polygon it is the
     // same corridor with its end moved.
     if (endRef != last || (fromDetour(end) - searchedTo_).length() > mesh_.cellSize()) return false;
@@ -58,6 +66,17 @@ bool PathFollower::follow(Vec2 destination) {
         return false;
     straighten();
     return true;
+}
+
+bool PathFollower::over(dtPolyRef ref, Vec2 p) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_.detour().getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    float at[3];
+    toDetour(p, at);
+    return std::isfinite(p.x) && std::isfinite(p.y) && dtPointInPolygon(at, verts, poly->vertCount);
 }
 
 bool PathFollower::rejoin(Vec2 p, float reach) {

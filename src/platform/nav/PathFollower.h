@@ -43,6 +43,8 @@ public:
 
 private:
     void straighten();
+    /// p lies over the polygon, seen from above.
+    bool over(dtPolyRef ref, Vec2 p) const;
 
     const NavMesh& mesh_;
     dtPathCorridor corridor_;
