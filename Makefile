@@ -20,10 +20,9 @@ build:
 deps:
 	@scripts/install-deps
 
-# Every benchmark program, wherever its module builds it.
+# Every benchmark program, wherever its module builds it; those needing a display under Xvfb.
 bench:
-	@scripts/build benchmarks
-	@while read -r b; do echo "== $$b"; "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done < $(BUILD)/benchmarks.txt
+	@scripts/bench
 
 clean:
 	rm -rf $(BUILD)

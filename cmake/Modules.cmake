@@ -82,8 +82,13 @@ function(tomblight_bench)
 endfunction()
 
 # After every module: the targets `tests` (the game and every test) and `benchmarks` (every
-# benchmark), so that playing builds the game alone; and benchmarks.txt, the benchmark programs
-# wherever their module put them, one a line.
+# benchmark), so that playing builds the game alone; and benchmarks.txt, how `make bench` runs
+# each benchmark program wherever its module put it, one run a line:
+#   display|-  gbench|plain  PROGRAM [ARGUMENTS...]
+# "display" for a program that opens a window (run under Xvfb when there is no display; set the
+# target property TOMBLIGHT_NEEDS_DISPLAY), "gbench" for a Google Benchmark program. A program
+# with the property TOMBLIGHT_BENCH_RUNS ("[display:]ARGUMENTS" entries) is run plainly, once
+# with each.
 function(tomblight_command_targets)
   get_property(tests GLOBAL PROPERTY TOMBLIGHT_TEST_TARGETS)
   add_custom_target(tests)
@@ -93,7 +98,24 @@ function(tomblight_command_targets)
   set(programs "")
   foreach(bench ${benches})
     add_dependencies(benchmarks ${bench})
-    string(APPEND programs "$<TARGET_FILE:${bench}>\n")
+    get_target_property(display ${bench} TOMBLIGHT_NEEDS_DISPLAY)
+    set(needs "-")
+    if(display)
+      set(needs "display")
+    endif()
+    get_target_property(runs ${bench} TOMBLIGHT_BENCH_RUNS)
+    if(NOT runs)
+      string(APPEND programs "${needs} gbench $<TARGET_FILE:${bench}>\n")
+      continue()
+    endif()
+    foreach(run ${runs})
+      set(run_needs ${needs})
+      if(run MATCHES "^display:(.*)$")
+        set(run_needs "display")
+        set(run "${CMAKE_MATCH_1}")
+      endif()
+      string(APPEND programs "${run_needs} plain $<TARGET_FILE:${bench}> ${run}\n")
+    endforeach()
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/benchmarks.txt CONTENT "${programs}")
 endfunction()

@@ -4,6 +4,7 @@
 // The frame is measured with 0, 1000 and 10000 extra idle objects (a sprite each, no steps): its
 // cost must not grow with objects that do nothing.
 // And one rendered frame at 1280 x 720 beside a bare clear-and-present, when a display is there.
+// An iteration is a frame: the Time column is the mean frame, the counters give the medians.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -121,6 +122,7 @@ struct RawPhysics {
     }
 };
 
+// Each iteration is one frame, after the warm-up; the reported time is the engine's frame.
 void Level01Frame(benchmark::State& state) {
     auto game = startLevel(true);
     if (!game) {
@@ -134,45 +136,50 @@ void Level01Frame(benchmark::State& state) {
 
     // The raw side: the same walls and bodies, and a chaser on a mesh of the same cells.
     RawPhysics raw(w);
-    {
-        const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
-        auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
-        // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
-        const tl::GameObject* loose = w.findWithTag("Mummy");
-        const float mummySpeed = loose ? loose->getComponent<tl::NavAgent>()->speed : 1.9f;
-        tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {{20, 8}}, mummySpeed, 0.9f);
+    const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
+    auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
+    // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
+    const tl::GameObject* loose = w.findWithTag("Mummy");
+    const float mummySpeed = loose ? loose->getComponent<tl::NavAgent>()->speed : 1.9f;
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {{20, 8}}, mummySpeed, 0.9f);
 
-        std::vector<double> engine, bare;
-        for (int f = 0; f < kWarmUp + kFrames; ++f) {
-            const tl::Vec2 d = walkAt(f);
-            input.setAxis("Horizontal", d.x);
-            input.setAxis("Vertical", d.y);
-            auto t0 = Clock::now();
-            game->frame(kFrame);
-            auto t1 = Clock::now();
-            const tl::GameObject* player = w.findWithTag("Player");
-            const tl::GameObject* mummy = w.findWithTag("Mummy");
-            const tl::Vec2 target = player ? player->position().xy() : tl::Vec2{24, 8};
-            auto t2 = Clock::now();
-            chaser.frame(target, kFrame);
-            raw.frame(d, mummy ? mummy->position().xy() : tl::Vec2{20, 8});
-            auto t3 = Clock::now();
-            if (f >= kWarmUp) {
-                engine.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
-                bare.push_back(std::chrono::duration<double, std::nano>(t3 - t2).count());
-            }
-        }
-        for (auto _ : state) benchmark::DoNotOptimize(engine.size());
-        state.counters["engine_median_ns"] = median(engine);
-        state.counters["engine_p90_ns"] = p90(engine);
-        state.counters["raw_median_ns"] = median(bare);
-        state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
-        state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
-        state.counters["idle_objects"] = static_cast<double>(state.range(0));
+    std::vector<double> engine, bare;
+    int f = 0;
+    // One frame of each side; their lengths in ns.
+    auto both = [&] {
+        const tl::Vec2 d = walkAt(f++);
+        input.setAxis("Horizontal", d.x);
+        input.setAxis("Vertical", d.y);
+        auto t0 = Clock::now();
+        game->frame(kFrame);
+        auto t1 = Clock::now();
+        const tl::GameObject* player = w.findWithTag("Player");
+        const tl::GameObject* mummy = w.findWithTag("Mummy");
+        const tl::Vec2 target = player ? player->position().xy() : tl::Vec2{24, 8};
+        auto t2 = Clock::now();
+        chaser.frame(target, kFrame);
+        raw.frame(d, mummy ? mummy->position().xy() : tl::Vec2{20, 8});
+        auto t3 = Clock::now();
+        return std::pair{std::chrono::duration<double, std::nano>(t1 - t0).count(),
+                         std::chrono::duration<double, std::nano>(t3 - t2).count()};
+    };
+    while (f < kWarmUp) both();
+    for (auto _ : state) {
+        const auto [e, r] = both();
+        engine.push_back(e);
+        bare.push_back(r);
+        state.SetIterationTime(e / 1e9);
     }
+    state.counters["engine_median_ns"] = median(engine);
+    state.counters["engine_p90_ns"] = p90(engine);
+    state.counters["raw_median_ns"] = median(bare);
+    state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
+    state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
+    state.counters["idle_objects"] = static_cast<double>(state.range(0));
 }
 
 // A rendered frame of Level01 at 1280 x 720 beside a bare clear-and-present of the same window.
+// Each iteration is one frame, after the warm-up; the reported time is the game's frame.
 void Level01Rendered(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run");
@@ -186,7 +193,7 @@ void Level01Rendered(benchmark::State& state) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
     std::vector<double> frames, bare;
-    for (int f = 0; f < kWarmUp + kFrames / 4; ++f) {
+    auto both = [&] {
         auto t0 = Clock::now();
         game->frame(kFrame);
         auto t1 = Clock::now();
@@ -196,20 +203,24 @@ void Level01Rendered(benchmark::State& state) {
             SDL_RenderPresent(renderer);
         }
         auto t2 = Clock::now();
-        if (f >= kWarmUp) {
-            frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
-        }
+        return std::pair{std::chrono::duration<double, std::micro>(t1 - t0).count(),
+                         std::chrono::duration<double, std::micro>(t2 - t1).count()};
+    };
+    for (int f = 0; f < kWarmUp; ++f) both();
+    for (auto _ : state) {
+        const auto [game_us, bare_us] = both();
+        frames.push_back(game_us);
+        bare.push_back(bare_us);
+        state.SetIterationTime(game_us / 1e6);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(frames.size());
     state.counters["frame_median_us"] = median(frames);
     state.counters["frame_p90_us"] = p90(frames);
     state.counters["bare_median_us"] = renderer ? median(bare) : 0;
     state.counters["ratio"] = renderer ? median(frames) / std::max(1.0, median(bare)) : 0;
 }
 
-BENCHMARK(Level01Frame)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Level01Rendered)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level01Frame)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Level01Rendered)->Iterations(kFrames / 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

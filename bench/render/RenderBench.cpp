@@ -1,6 +1,7 @@
 // Render cost of a frame of the lit 60x40 benchmark world, without and with the walls' shadows,
 // beside a bare clear-and-present of the same window in the same run. Needs an X display: run
-// under xvfb-run.
+// under xvfb-run. In the frame benchmarks an iteration is a frame: the Time column is the mean
+// frame, the counters give medians and the split.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -51,19 +52,22 @@ double millis(Clock::duration d) { return std::chrono::duration<double, std::mil
 
 double bareMedian = 0;  // set by the bare benchmark, which runs first
 
+// Each iteration is one clear-and-present, after the warm-up; the reported time is that frame.
 void BM_BareClearPresent(benchmark::State& state) {
     SDL_Renderer* r = static_cast<SdlGraphics&>(window().graphics()).renderer();
     std::vector<double> ms;
+    auto frame = [&] {
+        const auto t0 = Clock::now();
+        window().pumpEvents();
+        SDL_SetRenderDrawColor(r, 8, 8, 12, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        return millis(Clock::now() - t0);
+    };
+    for (int f = 0; f < kWarmUp; ++f) frame();
     for (auto _ : state) {
-        ms.clear();
-        for (int f = 0; f < kWarmUp + kFrames; ++f) {
-            const auto t0 = Clock::now();
-            window().pumpEvents();
-            SDL_SetRenderDrawColor(r, 8, 8, 12, 255);
-            SDL_RenderClear(r);
-            SDL_RenderPresent(r);
-            if (f >= kWarmUp) ms.push_back(millis(Clock::now() - t0));
-        }
+        ms.push_back(frame());
+        state.SetIterationTime(ms.back() / 1e3);
     }
     const Percentiles p = percentiles(ms);
     bareMedian = p.median;
@@ -81,35 +85,35 @@ struct StopwatchEnd : Stopwatch {
     using Stopwatch::Stopwatch;
 };
 
+// Each iteration is one frame of the lit world (logic and drawing), after the warm-up; the
+// reported time is that frame, the counters split it.
 void litWorld(benchmark::State& state, bool shadows) {
     std::vector<double> renderMs, logicMs, frameMs;
-    RenderStats stats;
+    World world;
+    Stopwatch& start = world.system<Stopwatch>();
+    BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR, shadows);
+    RenderSystem& rs = world.system<RenderSystem>();
+    StopwatchEnd& end = world.system<StopwatchEnd>();
+    BenchHud hud(rs, rs.sprites().find("test/character#idle"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto frame = [&] {
+        const auto t0 = Clock::now();
+        window().pumpEvents();
+        bw.walk(kFrame);
+        world.step(kFrame);
+        return Clock::now() - t0;
+    };
+    for (int f = 0; f < kWarmUp; ++f) frame();
     for (auto _ : state) {
-        World world;
-        Stopwatch& start = world.system<Stopwatch>();
-        BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR, shadows);
-        RenderSystem& rs = world.system<RenderSystem>();
-        StopwatchEnd& end = world.system<StopwatchEnd>();
-        BenchHud hud(rs, rs.sprites().find("test/character#idle"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        renderMs.clear();
-        logicMs.clear();
-        frameMs.clear();
-        for (int f = 0; f < kWarmUp + kFrames; ++f) {
-            const auto t0 = Clock::now();
-            window().pumpEvents();
-            bw.walk(kFrame);
-            world.step(kFrame);
-            const auto t1 = Clock::now();
-            if (f < kWarmUp) continue;
-            renderMs.push_back(millis(end.at - start.at));
-            frameMs.push_back(millis(t1 - t0));
-            logicMs.push_back(frameMs.back() - renderMs.back());
-        }
-        stats = rs.stats();
-        state.counters["sprites_in_world"] = bw.sprites;
-        state.counters["lights_in_world"] = bw.lights;
-        state.counters["occluders_in_world"] = bw.occluders;
+        const Clock::duration d = frame();
+        renderMs.push_back(millis(end.at - start.at));
+        frameMs.push_back(millis(d));
+        logicMs.push_back(frameMs.back() - renderMs.back());
+        state.SetIterationTime(std::chrono::duration<double>(d).count());
     }
+    const RenderStats stats = rs.stats();
+    state.counters["sprites_in_world"] = bw.sprites;
+    state.counters["lights_in_world"] = bw.lights;
+    state.counters["occluders_in_world"] = bw.occluders;
     const Percentiles r = percentiles(renderMs), l = percentiles(logicMs), f = percentiles(frameMs);
     state.counters["render_median_ms"] = r.median;
     state.counters["render_p90_ms"] = r.p90;
@@ -174,9 +178,9 @@ void BM_ShadowGeometry60x40(benchmark::State& state) {
     if (bareMedian > 0) state.counters["share_of_bare"] = p.median / 1000 / bareMedian;
 }
 
-BENCHMARK(BM_BareClearPresent)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LitWorld60x40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LitWorld60x40Shadowed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareClearPresent)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LitWorld60x40)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LitWorld60x40Shadowed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShadowGeometry60x40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -20,13 +20,17 @@ std::string usage() {
            "  --seed N           seed the random generator (default: from the clock; 1 when headless)\n"
            "  --scene N|NAME     start in this scene of the build list\n"
            "  --data-dir DIR     keep the save file in DIR instead of the per-user data directory\n"
+           "  --lang en|es       play in English or Spanish this time, whatever the system language\n"
            "  --frames N         stop after N frames (at most " + std::to_string(kMaxFrames) + ", a day of game time)\n"
            "  --debug            start with the debug overlay on (F3 switches it)\n"
            "  --check [FILES...] validate every scene and template (or those named) and exit\n"
            "  --screenshot FILE  render the scene (after --script, if given, then 60 frames or --frames)\n"
            "                     and write FILE as PNG\n"
            "  --script FILE|-    run the commands of FILE (or standard input) headless; see README\n"
-           "  --record FILE      while playing in a window, write your input as a script (with the seed)\n";
+           "  --record FILE      while playing in a window, write your input as a script (with the seed)\n"
+           "  --no-vsync         draw frames as fast as they come instead of at the display's rate\n"
+           "  --frame-log FILE   write a JSON line for each frame: when it ended (steady clock, ns),\n"
+           "                     how long it took (ms) and how many sounds were still rendering\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -47,6 +51,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--debug") o.debugOverlay = true;
+        else if (a == "--no-vsync") o.vsync = false;
         else if (a == "--seed") {
             const std::string* v = value();
             if (!v) return fail("--seed needs a number");
@@ -60,6 +65,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--data-dir needs a directory");
             o.dataDir = *v;
+        } else if (a == "--lang") {
+            const std::string* v = value();
+            if (!v) return fail("--lang needs en or es");
+            if (*v != "en" && *v != "es") return fail("--lang: \"" + *v + "\" is not en (English) or es (Spanish)");
+            o.lang = *v;
         } else if (a == "--frames") {
             const std::string* v = value();
             long n = 0;
@@ -71,10 +81,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--check") {
             o.check = true;
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkFiles.push_back(args[++i]);
-        } else if (a == "--screenshot" || a == "--script" || a == "--record") {
+        } else if (a == "--screenshot" || a == "--script" || a == "--record" || a == "--frame-log") {
             const std::string* v = value();
             if (!v || v->empty()) return fail(a + " needs a file");
-            (a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : o.record) = *v;
+            (a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : a == "--record" ? o.record : o.frameLog) = *v;
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");
         }

@@ -19,12 +19,14 @@ struct Options {
     bool seedGiven = false;
     std::string scene;          // number or name; empty: the first scene
     std::string dataDir;        // empty: the per-user data directory
+    std::string lang;           // "en" or "es" for this run; empty: the system language
     std::optional<long> frames; // stop after this many frames
     bool check = false;         // validate data files and exit
     std::vector<std::string> checkFiles;
     std::string screenshot;     // render frames, write this PNG, exit
     std::string script;         // scripted runner: a file, or "-" for standard input
     std::string record;         // write the player's input as a script
+    std::string frameLog;       // write each frame's end, length and the sounds still rendering
     bool vsync = true;          // wait for the display between frames (benchmarks turn it off)
     bool debugOverlay = false;  // start with the debug overlay on (--debug)
 };

@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "app/DebugOverlay.h"
 #include "app/GameSetup.h"
 #include "app/ScriptRecorder.h"
 #include "platform/core/Log.h"
+#include "platform/audio/SoundRenderer.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputSource.h"
@@ -18,6 +21,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppPaths.h"
+#include "platform/services/Application.h"
+#include "platform/services/Browser.h"
+#include "platform/services/SystemLanguage.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tl::app {
@@ -29,6 +35,11 @@ std::uint64_t seedFrom(const Options& o) {
     if (o.seedGiven) return o.seed;
     if (o.headless) return 1;
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+std::int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 }  // namespace
 
@@ -43,6 +54,14 @@ std::string Game::findAssets() {
 
 Game::Game(const Options& options) : options_(options) {
     if (!options.dataDir.empty()) AppPaths::setOverride(options.dataDir);
+    SystemLanguage::setOverride(options.lang);  // every game sets it: an earlier game's choice does not linger
+    if (!options.frameLog.empty()) {
+        frameLog_.reset(std::fopen(options.frameLog.c_str(), "w"));
+        if (!frameLog_) {
+            logError("--frame-log: cannot write \"" + options.frameLog + "\": " + std::strerror(errno));
+            return;
+        }
+    }
     WindowOptions wo;
     wo.headless = options.headless;
     wo.vsync = options.vsync;
@@ -55,6 +74,7 @@ Game::Game(const Options& options) : options_(options) {
         world_->system<RenderSystem>().setGraphics(window_->graphics());
         inputSource_ = std::make_unique<SdlInputSource>(world_->system<InputSystem>());
         window_->addListener([this](const SDL_Event& e) { inputSource_->handle(e); });
+        world_->system<Browser>().setProvider(std::make_unique<SdlBrowser>());
         installDebugOverlay(*world_);
         if (options.debugOverlay) world_->system<RenderSystem>().debugDraw().setEnabled(true);
         if (!options.record.empty()) startRecording(seed);
@@ -83,6 +103,10 @@ Game::~Game() {
     inputSource_.reset();
     world_.reset();
     window_.reset();
+    // The sounds still rendering store into this game's data folder: done before the game is,
+    // so that whoever clears the folder next (a test, a fresh start) finds nobody writing there.
+    soundRenderer().waitIdle();
+    soundRenderer().reportProblems();
 }
 
 bool Game::startScene() {
@@ -104,26 +128,41 @@ bool Game::startScene() {
 }
 
 void Game::frame(float seconds) {
+    const std::int64_t start = frameLog_ ? steadyNs() : 0;
     window_->pumpEvents();
     step(seconds);
+    if (frameLog_) logFrame(start);
+}
+
+// One line a frame, flushed, so that whoever watches start-up can read it while the game runs
+// and what it shows survives a game that is killed.
+void Game::logFrame(std::int64_t startNs) {
+    const std::int64_t end = steadyNs();
+    std::fprintf(frameLog_.get(), "{\"frame\":%ld,\"end_ns\":%lld,\"ms\":%.3f,\"sounds_pending\":%d}\n", framesLogged_++,
+                 static_cast<long long>(end), static_cast<double>(end - startNs) / 1e6, soundRenderer().counts().pending);
+    std::fflush(frameLog_.get());
 }
 
 void Game::step(float seconds) {
     // A recorded game counts fixed frames, as its replay will.
     world_->step(recorder_ ? kFixedFrame : seconds);
+    soundRenderer().reportProblems();  // a cache that cannot be written, said on this thread
     if (recorder_) recorder_->afterFrame(*world_);
 }
+
+bool Game::quitRequested() { return world_->system<Application>().quitRequested(); }
 
 int Game::run() { return options_.headless ? runHeadless() : runWindowed(); }
 
 int Game::runHeadless() {
-    for (long f = 0; !options_.frames || f < *options_.frames; ++f) frame(kFixedFrame);
+    for (long f = 0; (!options_.frames || f < *options_.frames) && !quitRequested(); ++f) frame(kFixedFrame);
     return 0;
 }
 
 int Game::runWindowed() {
     auto last = std::chrono::steady_clock::now();
-    for (long f = 0; !window_->closeRequested() && (!options_.frames || f < *options_.frames); ++f) {
+    for (long f = 0; !window_->closeRequested() && !quitRequested() && (!options_.frames || f < *options_.frames); ++f) {
+        const std::int64_t start = frameLog_ ? steadyNs() : 0;
         window_->pumpEvents();
         auto now = std::chrono::steady_clock::now();
         if (window_->minimized()) {
@@ -134,6 +173,7 @@ int Game::runWindowed() {
         }
         step(std::chrono::duration<float>(now - last).count());
         toggleDebugOverlayOnKey(*world_);
+        if (frameLog_) logFrame(start);
         last = now;
     }
     return 0;

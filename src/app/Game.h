@@ -1,6 +1,7 @@
 #pragma once
 // The running game: a window (or none), the world, the first scene, and the main loop.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -41,14 +42,18 @@ private:
     bool startScene();
     void startRecording(std::uint64_t seed);
     int runHeadless();
+    bool quitRequested();
     int runWindowed();
     void step(float seconds);
+    void logFrame(std::int64_t startNs);
 
     Options options_;
     std::unique_ptr<Window> window_;  // outlives the world, which draws into it
     std::unique_ptr<World> world_;
     std::unique_ptr<SdlInputSource> inputSource_;
     std::unique_ptr<ScriptRecorder> recorder_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
+    long framesLogged_ = 0;
     bool ok_ = false;
     bool badScene_ = false;
 };

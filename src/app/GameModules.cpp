@@ -1,10 +1,13 @@
 #include "app/GameModules.h"
 
+#include "dialogue/DialogueTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "level/LevelRules.h"
 #include "level/LevelTypes.h"
+#include "menus/MenuRules.h"
 #include "menus/MenuTypes.h"
 #include "player/PlayerTypes.h"
+#include "progress/LanguageRules.h"
 #include "progress/ProgressTypes.h"
 
 namespace tl::app {
@@ -14,8 +17,11 @@ void registerGameTypes() {
     registerPlayerTypes();
     registerLevelTypes();
     registerEnemyTypes();
+    registerDialogueTypes();
     registerLevelRules();
+    registerLanguageRules();
     registerMenuTypes();
+    registerMenuRules();
 }
 
 }  // namespace tl::app

@@ -7,7 +7,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
-#include "platform/audio/SoundLoader.h"
+#include "platform/audio/SoundRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetLoaders.h"
@@ -26,10 +26,12 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SpriteSheet.h"
 #include "platform/render/TileMapRenderer.h"
+#include "platform/services/AppPaths.h"
 #include "platform/services/GameConfig.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/Slider.h"
+#include "progress/DataManager.h"
 #include "progress/LevelRecords.h"
 #include "progress/ProgressPorts.h"
 #include "progress/PuebaGP.h"
@@ -100,6 +102,13 @@ void buildTiles(World& world, const TileLayout* layout) {
     map.columns = g.width;
     map.cells = g.cells;
     map.cellSize = {g.cellSize, g.cellSize};
+    if (layout->map) {
+        // The map view's drawing: the same cells, beside the level, in the map's tint.
+        GameObject& copy = world.instantiate(o, {g.origin.x + layout->map->offset.x, g.origin.y + layout->map->offset.y, 1}, 0);
+        copy.setName("MapTiles");
+        const auto& c = layout->map->color;
+        copy.getComponent<TileMapRenderer>()->color = {c[0], c[1], c[2], c[3]};
+    }
     // The walls stop the light as they stop the player: one occluder per merged wall box.
     for (const WallBox& wall : layout->walls) {
         auto& occluder = o.addComponent<LightOccluder>();
@@ -109,6 +118,11 @@ void buildTiles(World& world, const TileLayout* layout) {
 }
 
 }  // namespace
+
+SoundRenderer& soundRenderer() {
+    static SoundRenderer renderer;
+    return renderer;
+}
 
 void registerAllTypes() {
     registerPhysicsTypes();
@@ -128,8 +142,11 @@ DataErrors installAssetLoaders(World& world, const std::string& assetsDir) {
     installCollisionLayers(assetsDir, layerErrors);
     world.system<RenderSystem>().sprites().setRoot(assetsDir + "/sprites");
     loaders.add("sprite", [&world](const std::string& name) { return fromSprite(world, name); });
+    const std::string cache = AppPaths::cacheDir();
+    soundRenderer().setCacheFolder(cache.empty() ? cache : cache + "sounds/");
+    world.system<NavigationSystem>().setCacheFolder(cache.empty() ? cache : cache + "navmesh/");
     loaders.add("sound", [&loaders](const std::string& path) {
-        SoundLoad s = loadSound(loaders.file(path).string());
+        SoundLoad s = soundRenderer().load(loaders.file(path).string());
         return AssetResult{s.clip, s.error};
     });
     loaders.add("animation", [&world, &loaders](const std::string& path) {
@@ -152,6 +169,8 @@ void createSystems(World& world) {
     input.bindAction({"Flash", {"Space"}, {ControllerButton::X}});
     input.bindAction({"Torch", {"E"}, {ControllerButton::Y}});
     input.bindAction({"Interact", {"F", "Return"}, {ControllerButton::A}});
+    // A dialogue's advance control: the keys and the button a player reaches for to read on.
+    input.bindAction({"Continue", {"Return", "Space"}, {ControllerButton::A}});
     world.system<RenderSystem>();
     auto& ui = world.system<ui::UiSystem>();
     auto& nav = world.system<NavigationSystem>();
@@ -201,6 +220,8 @@ void startGameData(World& world) {
         return;
     }
     GameObject& copy = world.instantiate(*data, data->position(), data->rotation());
+    // The splash's game data chooses the language as it starts; this one stands in for it.
+    if (auto* d = copy.getComponent<DataManager>(); d && d->menu) d->chooseSystemLanguage();
     if (auto* cloud = copy.getComponent<PuebaGP>()) cloud->Initialize();
 }
 

@@ -10,11 +10,15 @@
 #include "platform/data/DataError.h"
 
 namespace tl {
+class SoundRenderer;
 class World;
 }
 
 namespace tl::app {
 
+/// The process's sound renderer: scene data's sounds render there, off the main thread, and are
+/// kept in the per-user cache (AppPaths::cacheDir() + "sounds/").
+SoundRenderer& soundRenderer();
 /// Registers every engine and game component type. Idempotent.
 void registerAllTypes();
 /// Points every asset path at this assets folder and installs the loaders for world. Returns

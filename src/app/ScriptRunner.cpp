@@ -15,9 +15,16 @@
 
 #include "app/Game.h"
 #include "app/PlayerSteering.h"
+#include "dialogue/DialogueManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/Escorpitron.h"
+#include "menus/LevelStats.h"
+#include "menus/MapasoWeno.h"
+#include "menus/StartMenu.h"
+#include "menus/UpdateCheck.h"
+#include "menus/WinPanelButtons.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
@@ -25,7 +32,12 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldBounds.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Application.h"
+#include "platform/services/Browser.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerCanvas.h"
 #include "progress/DataManager.h"
 #include "progress/PuebaGP.h"
@@ -92,6 +104,36 @@ void forEachObject(World& w, const std::function<void(GameObject&)>& fn) {
     for (GameObject* r : w.roots()) walk(*r);
 }
 
+// A tap while a modal panel (a dialogue) is up lands on the panel, as a finger's would: a press
+// and release at the point's place on the screen, seen in the next frame. Otherwise it taps the level.
+void tapWorld(World& w, Vec2 point) {
+    auto& ui = w.system<ui::UiSystem>();
+    ui.layoutNow();
+    if (!ui.modalOpen()) {
+        w.system<PhysicsSystem>().tapAt(point);
+        return;
+    }
+    constexpr int kRunnerPointer = 0;
+    Camera* cam = Camera::main(w);
+    const Vec2 screen = cam ? cam->worldToScreenPoint({point.x, point.y, 0}).xy() : Vec2{};
+    w.system<InputSystem>().pointerDown(kRunnerPointer, screen);
+    w.system<InputSystem>().pointerUp(kRunnerPointer, screen);
+}
+
+// What the player hears and reads: the language, the volumes as stored and as the mixer has them,
+// and the open dialogue.
+void dumpSettings(World& w, json& state) {
+    auto* d = w.findWithTag("DataManager");
+    auto* data = d ? d->getComponent<DataManager>() : nullptr;
+    state["language"] = data && !data->english && data->spanish ? "es" : "en";
+    state["volumes"] = data ? json{{"music", data->music}, {"sfx", data->sfx}} : json(nullptr);
+    auto& mixer = w.system<AudioMixer>();
+    state["mixer"] = {{"Music", mixer.getFloat("Music").value_or(0)}, {"SFX", mixer.getFloat("SFX").value_or(0)}};
+    auto* manager = w.findObjectOfType<DialogueManager>();
+    state["dialogue"] = manager ? json{{"active", manager->dialogueActive}, {"sentence", manager->shownSentence()}}
+                                : json(nullptr);
+}
+
 // The objects beside o, o among them, in order: its parent's children or the scene's roots.
 std::vector<GameObject*> siblingsOf(const GameObject& o) {
     if (!o.parent()) return o.world().roots();
@@ -134,6 +176,51 @@ GameObject* resolve(const std::vector<GameObject*>& candidates, const std::vecto
     return nullptr;
 }
 
+// The menus' panels a player sees, by the components that open them: each reads true while shown.
+json dumpPanels(World& w, json panels) {
+    auto shown = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+    for (const char* name : {"pause", "settings", "levels", "credits", "quitConfirm", "restartConfirm", "menuConfirm",
+                             "map", "update"})
+        panels[name] = false;
+    auto orIn = [&](const char* name, bool on) { panels[name] = panels[name].get<bool>() || on; };
+    forEachObject(w, [&](GameObject& o) {
+        for (auto* m : o.getComponents<StartMenu>()) {
+            orIn("levels", shown(m->levelsPanel));
+            orIn("settings", shown(m->settingsPanel));
+            orIn("credits", shown(m->creditsPanel));
+            orIn("quitConfirm", shown(m->confirmButton));
+        }
+        for (auto* b : o.getComponents<WinPanelButtons>()) {
+            orIn("pause", shown(b->pausePanel));
+            orIn("settings", shown(b->settingsPanel));
+            orIn("restartConfirm", shown(b->reloadConfirmButton));
+            orIn("menuConfirm", shown(b->exitConfirmButton));
+        }
+        if (auto* u = o.getComponent<UpdateCheck>()) orIn("update", shown(u->panel));
+        if (auto* m = o.getComponent<MapasoWeno>()) orIn("map", m->mapShown());
+    });
+    return panels;
+}
+
+// The buttons showing this label (in a Text of their own or of a child) that a press could reach.
+std::vector<GameObject*> buttonsLabelled(World& w, const std::string& label) {
+    std::vector<GameObject*> found;
+    auto& ui = w.system<ui::UiSystem>();
+    forEachObject(w, [&](GameObject& o) {
+        if (!o.activeInHierarchy() || !o.getComponent<ui::Button>() || !ui.reachable(o)) return;
+        std::function<bool(GameObject&)> shows = [&](GameObject& g) {
+            if (!g.activeInHierarchy()) return false;
+            for (auto* t : g.getComponents<ui::Text>())
+                if (t->enabled() && t->text == label) return true;
+            for (auto& c : g.children())
+                if (shows(*c)) return true;
+            return false;
+        };
+        if (shows(o)) found.push_back(&o);
+    });
+    return found;
+}
+
 }  // namespace
 
 std::string ScriptRunner::pathOf(const GameObject& o) {
@@ -168,6 +255,8 @@ void ScriptRunner::runFrames(long frames) {
         ++frame_;
         for (const std::string& key : pressed_) input.keyUp(key);  // a key press lasts one frame
         pressed_.clear();
+        for (ControllerButton b : padPressed_) input.controllerButton(kRunnerPad, b, false);
+        padPressed_.clear();
     }
 }
 
@@ -246,13 +335,26 @@ std::string ScriptRunner::dump() {
     if (GameObject* d = w.findWithTag("DataManager")) {
         if (auto* data = d->getComponent<DataManager>()) {
             total = data->totalStars;
-            for (auto& l : data->levels)
-                levels.push_back(l ? json{{"stars", l->levelStats}, {"minutes", l->minTimer}, {"seconds", l->secTimer}}
+            std::vector<int> stars;
+            for (auto& l : data->levels) stars.push_back(l ? l->levelStats : 0);
+            for (std::size_t i = 0; i < data->levels.size(); ++i) {
+                auto& l = data->levels[i];
+                // The level map's rule: the first level and the further group are open from the start.
+                const bool unlocked = i == 0 || i > 10 || LevelStats::opens(int(i), total, stars);
+                levels.push_back(l ? json{{"stars", l->levelStats}, {"minutes", l->minTimer}, {"seconds", l->secTimer},
+                                          {"unlocked", unlocked}}
                                    : json(nullptr));
+            }
         }
         cloud = d->getComponent<PuebaGP>();
     }
     state["progress"] = {{"totalStars", total}, {"levels", levels}};
+    state["panels"] = dumpPanels(w, state["panels"]);
+    GameObject* focused = w.system<ui::UiSystem>().focused();
+    state["focus"] = focused ? json(pathOf(*focused)) : json(nullptr);
+    state["browser"] = w.system<Browser>().opened();
+    state["quit"] = w.system<Application>().quitRequested();
+    dumpSettings(w, state);
 
     const GamesServices* client = cloud ? cloud->platform : nullptr;
     const std::string provider = client ? client->provider() : "";
@@ -315,18 +417,43 @@ bool ScriptRunner::execute(const std::string& line, std::ostream& out, std::stri
         pressed_.push_back(key);
     } else if (cmd == "tap") {
         if (!need(2, "tap X Y")) return false;
-        w.system<PhysicsSystem>().tapAt({float(n[0]), float(n[1])});
+        tapWorld(w, {float(n[0]), float(n[1])});
     } else if (cmd == "tap-object" || cmd == "click") {
         const std::string path = rest(in);
         GameObject* o = path.empty() ? nullptr : findObject(w, path);
+        if (cmd == "click" && !path.empty() && !(o && o->getComponent<ui::Button>())) {
+            // A button by the label it shows, as a player would name it.
+            std::vector<GameObject*> labelled = buttonsLabelled(w, path);
+            if (labelled.size() > 1) {
+                std::string all;
+                for (GameObject* b : labelled) all += (all.empty() ? "" : ", ") + pathOf(*b);
+                return error = "more than one button shows " + quote(path) + ": " + all, false;
+            }
+            if (!labelled.empty()) o = labelled.front();
+            else if (!o) return error = "no object " + quote(path) + " and no button showing it", false;
+        }
         if (!o) return error = "no object " + quote(path), false;
         if (cmd == "tap-object") {
-            w.system<PhysicsSystem>().tapAt(o->position().xy());
+            tapWorld(w, o->position().xy());
         } else {
             auto* button = o->getComponent<ui::Button>();
             if (!button) return error = quote(path) + " has no Button", false;
-            if (button->interactable && o->activeInHierarchy()) button->click();
+            // As a finger's press would: not through a widget group that says no, nor past a modal panel.
+            if (button->interactable && w.system<ui::UiSystem>().reachable(*o)) button->click();
         }
+    } else if (cmd == "pad") {
+        // A controller button pressed for one frame, on a controller that joins at its first use.
+        const std::string name = rest(in);
+        const auto b = controllerButtonFromName(name);
+        if (!b) return error = "pad NAME takes a controller button (A, B, Start, DPadUp...), not " + quote(name), false;
+        auto& input = w.system<InputSystem>();
+        if (!padJoined_) input.controllerAdded(kRunnerPad);
+        padJoined_ = true;
+        input.controllerButton(kRunnerPad, *b, true);
+        padPressed_.push_back(*b);
+    } else if (cmd == "focus-lost") {
+        if (!rest(in).empty()) return error = "focus-lost takes nothing after it", false;
+        w.system<InputSystem>().releaseAll();
     } else if (cmd == "walk-to") {
         return walkTo(in, out, error);
     } else if (cmd == "face") {

@@ -6,14 +6,19 @@
 //                                      of game time (kMaxFrames) per line
 //   axis H V | joystick H V            keyboard axes / joystick values, held until changed
 //   key NAME                           a key pressed in the next frame (N, M, Escape, Space...)
-//   tap X Y | tap-object PATH          a tap on a world point / on an object's position
-//   click PATH                         clicks a button, by scene path or object name
+//   tap X Y | tap-object PATH          a tap on a world point / on an object's position; while a
+//                                      modal panel (a dialogue) is up, a press there on the screen
+//   click PATH|LABEL                   clicks a button, by scene path, object name or the label it
+//                                      shows, if a press could reach it
 //   walk-to X Y [SECONDS]              walks the player by the stick along the navigation path
 //                                      to the mesh point nearest X Y, as a player would; prints
-//                                      where it ended and how far that goal is off X Y. Blocked (no path, stuck, the player dead,
+//                                      where it ended and how far that goal is off X Y. Blocked
+//                                      (no path, stuck, the player dead,
 //                                      the game paused, no arrival in 120 s) is an error; with
 //                                      SECONDS it stops after that long, still walking
 //   face X Y                           turns the player toward X Y by a nudge of the stick
+//   pad BUTTON                         a controller button pressed in the next frame (A, B, Start...)
+//   focus-lost                         the window loses focus
 //   teleport X Y                       moves the player there (a test aid)
 //   map                                the level's floor ('.') and walls ('#') as its map view
 //                                      shows them, top row first, with the origin of the bottom
@@ -28,6 +33,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/input/Controllers.h"
 
 namespace tl {
 class GameObject;
@@ -72,6 +79,9 @@ private:
 
     Game& game_;
     long frame_ = 0;
+    std::vector<ControllerButton> padPressed_;  // controller buttons released after the next frame
+    bool padJoined_ = false;
+    static constexpr int kRunnerPad = 0;
     std::vector<std::string> pressed_;  // keys pressed for the next frame, released after it
 };
 

@@ -57,6 +57,7 @@ void PlayerMovement::readInput() {
 
 void PlayerMovement::update() {
     readInput();
+    if (paused && source_) source_->pause();  // a dialogue or the pause panel: no steps are heard
     if ((playerCanvas_ && playerCanvas_->dead) || paused) return;
 
     const bool moving = moveHorizontal != 0 || moveVertical != 0;

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Decibels.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AppPaths.h"
+#include "platform/services/SystemLanguage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "progress/LanguageManager.h"
 #include "progress/ProgressPorts.h"
 #include "progress/SaveFile.h"
 
@@ -41,6 +46,11 @@ std::string DataManager::savePath() { return AppPaths::dataFile(kSaveFileName); 
 
 float DataManager::toDecibels(float v) { return 20.0f * std::log10(v); }
 
+float DataManager::mixerDecibels(float v) {
+    const float dB = toDecibels(v);
+    return dB > kSilentDecibels ? dB : kSilentDecibels;  // NaN compares false: silence too
+}
+
 void DataManager::awake() {
     auto& reg = world().system<Registration>();
     const bool taken = reg.instance && reg.instance.get() != this && !reg.instance->gameObject().destroying();
@@ -51,6 +61,9 @@ void DataManager::awake() {
     world().keepAlive(gameObject());
     reg.instance = this;
     googlePlay = gameObject().getComponent<CloudSave>();
+    GameObject* switcher = world().findWithTag("LanguageManager");
+    languageManager = switcher ? switcher->getComponent<LanguageManager>() : nullptr;
+    if (menu) StartLanguage();
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (!levels[i])
             logError("DataManager on \"" + gameObject().path() + "\": levels[" + std::to_string(i) +
@@ -129,9 +142,19 @@ void DataManager::Test(bool xd) {
     Save();
 }
 
-void DataManager::SetMusic() { world().system<ProgressPorts>().setMixer("Music", toDecibels(music)); }
+void DataManager::SetMusic() { world().system<ProgressPorts>().setMixer("Music", mixerDecibels(music)); }
 
-void DataManager::SetSFX() { world().system<ProgressPorts>().setMixer("SFX", toDecibels(sfx)); }
+void DataManager::SetSFX() { world().system<ProgressPorts>().setMixer("SFX", mixerDecibels(sfx)); }
+
+void DataManager::StartLanguage() {
+    if (!languageManager) return;
+    chooseSystemLanguage();
+}
+
+void DataManager::chooseSystemLanguage() {
+    spanish = SystemLanguage::language() == "es";
+    english = !spanish;
+}
 
 void DataManager::extendRecord() {
     // The three lists grow together with zero entries; surplus entries stay as they are.
@@ -156,10 +179,40 @@ void DataManager::LoadSettingsPanel() {
     musicSlider = world().findWithTag("MusicSlider");
     sfxSlider = world().findWithTag("SfxSlider");
     if (musicSlider && musicSlider->parent()) settingsPanel = musicSlider->parent()->parent();
+    if (musicSlider && settingsPanel && world().scenes().active().number == 1) showLanguageButtons();
     Load();
     if (musicSlider && settingsPanel) settingsPanel->setActive(false);
     musicSlider = nullptr;
     sfxSlider = nullptr;
+}
+
+namespace {
+
+/// A field of a component found by type name, if it has that name and C++ type.
+template <class T>
+T* fieldOf(Component& c, std::string_view name) {
+    const FieldInfo* f = c.type() ? c.type()->field(name) : nullptr;
+    return f && f->type == &fieldType<T>() ? static_cast<T*>(f->address(c)) : nullptr;
+}
+
+}  // namespace
+
+void DataManager::showLanguageButtons() {
+    // The menu's component is reached by name, so that the game data does not depend on the menu.
+    for (const auto& c : settingsPanel->components()) {
+        if (!c->type() || c->type()->name != "StartMenu") continue;
+        auto button = [&](const char* name, bool interactable) {
+            if (auto* b = fieldOf<Ref<ui::Button>>(*c, name); b && *b) (*b)->interactable = interactable;
+        };
+        auto tick = [&](const char* name, bool shown) {
+            if (auto* i = fieldOf<Ref<ui::Image>>(*c, name); i && *i) (*i)->setEnabled(shown);
+        };
+        button("englishButton", spanish);
+        button("spanishButton", !spanish);
+        tick("englishTick", !spanish);
+        tick("spanishTick", spanish);
+        return;
+    }
 }
 
 void DataManager::takeRecord(PlayerData record) {
@@ -216,6 +269,7 @@ void DataManager::describe(TypeBuilder<DataManager>& t) {
     t.op("LoadSettingsPanel", &DataManager::LoadSettingsPanel);
     t.op("SetMusic", &DataManager::SetMusic);
     t.op("SetSFX", &DataManager::SetSFX);
+    t.op("StartLanguage", &DataManager::StartLanguage);
 }
 
 }  // namespace tl

@@ -5,8 +5,10 @@
 // "playerInfo.gd" in the per-user data directory. Every write is followed by a cloud save request,
 // and a load that finds no file asks for the cloud copy (through the CloudSave beside it, if any).
 //
-// Callbacks: awake registers the first instance (a later one destroys its own object), start
-// applies the volumes to the mixer, update reads the development keys N (save) and M (load).
+// Callbacks: awake registers the first instance (a later one destroys its own object), finds the
+// scene's language switcher and, on the game data marked `menu`, chooses the language from the
+// system's; start applies the volumes to the mixer; update reads the development keys N (save)
+// and M (load).
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "progress/ScriptableLevels.h"
 
 namespace tl {
+
+class LanguageManager;
 
 class DataManager : public Component {
 public:
@@ -35,6 +39,7 @@ public:
     float sfx = 1;
     Ref<GameObject> musicSlider, sfxSlider;                  // the open settings panel's sliders, found by tag
     Ref<GameObject> settingsPanel;
+    Ref<LanguageManager> languageManager;                    // the scene's switcher, found on creation
     Ref<CloudSave> googlePlay;                               // the cloud-save component beside this one
 
     void awake() override;
@@ -53,12 +58,21 @@ public:
     /// A scene's settings set-up: finds the volume sliders and their panel, loads the save file
     /// into them, and closes the panel again.
     void LoadSettingsPanel();
-    /// Sets the mixer's "Music" from music, and "SFX" from sfx.
+    /// Sets the mixer's "Music" from music, and "SFX" from sfx (mixerDecibels of the volume).
     void SetMusic();
     void SetSFX();
+    /// Chooses Spanish when the system language is Spanish, else English; does nothing when no
+    /// language switcher was found on creation.
+    void StartLanguage();
+    /// Spanish when the system language is Spanish, else English, switcher or not: for the game
+    /// data the app makes before a game that skips the splash, when no scene is there yet.
+    void chooseSystemLanguage();
 
     /// A slider value in decibels: 20 log10(v), no clamp (0 gives minus infinity).
     static float toDecibels(float v);
+    /// What the mixer is given for a volume: toDecibels, but never below silence (-80 dB), so
+    /// that a volume of 0, or a bad one, reaches the mixer as silence and not as -inf or NaN.
+    static float mixerDecibels(float v);
     /// Where the save file is; empty when there is no per-user data directory.
     static std::string savePath();
 
@@ -70,6 +84,7 @@ private:
     void takeRecord(PlayerData record);
     void clearProgress();
     void showVolume(const char* tag, Ref<GameObject>& slider, float value);
+    void showLanguageButtons();
     void requestCloud(bool saving);
 };
 

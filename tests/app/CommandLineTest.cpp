@@ -7,8 +7,11 @@ namespace tl::app {
 namespace {
 
 TEST(CommandLine, ParsesEveryFlag) {
-    auto r = parseCommandLine({"--headless", "--seed", "7", "--scene", "Level01", "--data-dir", "/tmp/x", "--frames", "3"});
+    auto r = parseCommandLine({"--headless", "--seed", "7", "--scene", "Level01", "--data-dir", "/tmp/x", "--frames", "3",
+                               "--no-vsync", "--frame-log", "frames.jsonl"});
     ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.vsync);
+    EXPECT_EQ(r.options.frameLog, "frames.jsonl");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_TRUE(r.options.seedGiven);
@@ -35,6 +38,7 @@ TEST(CommandLine, BadLinesNameTheFlag) {
         {{"--headless", "--record", "play.txt"}, "--record"},
         {{"--record", "play.txt", "--script", "-"}, "--record"},
         {{"--record", "play.txt", "--screenshot", "shot.png"}, "--record"},
+        {{"--frame-log"}, "--frame-log"},
     };
     for (auto& c : cases) {
         auto r = parseCommandLine(c.args);

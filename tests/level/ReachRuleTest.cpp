@@ -44,6 +44,9 @@ protected:
         }
         const std::string path = dir.file(scene);
         std::ofstream(path) << text;
+        // Its texts go with it: a scene reads its table from beside it.
+        const std::string table = scene.substr(0, scene.size() - 5) + ".texts.json";
+        std::ofstream(dir.file(table)) << read(TOMBLIGHT_SOURCE_DIR "/assets/scenes/" + table);
         return checkFiles({path}).errors;
     }
 
@@ -62,7 +65,7 @@ TEST_F(ReachRule, NamesTheSceneObjectAndFieldOfWhatThePlayerCannotGetTo) {
         {"level01.json", {{"\"&&#%#######&%##%#&..,..E::,", "\"&&#%#S#####&%##%#&..,..E::,"}}, "Positions/Position13",
          "the sarcophagus position at (5.50, 2.00) is out of the player's reach"},
         // The exit moved into the wall beside the exit hall.
-        {"level01.json", {{"\"position\": [\n     23.5,\n     2.5,", "\"position\": [\n     40.5,\n     2.5,"}}, "Exit",
+        {"level01.json", {{"\"Exit\", \"transform\": {\"position\": [23.5, 2.5,", "\"Exit\", \"transform\": {\"position\": [40.5, 2.5,"}}, "Exit",
          "expected at most 0.35"},
         // Level03's far west room, with lever spots, sealed off: its way out is walled up.
         {"level03.json", {{"\"#%#%#&#%.,###S", "\"#%#%#&#%#####S"}}, "",

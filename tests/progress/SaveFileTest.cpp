@@ -210,7 +210,7 @@ TEST_F(DamagedSaveFile, ValuesOutOfRangeAreBroughtIntoRangeAndSaidSo) {
         live.music = dm->music;
         live.sfx = dm->sfx;
         EXPECT_EQ(live, expected);
-        EXPECT_EQ(mixer["Music"], DataManager::toDecibels(expected.music));
+        EXPECT_EQ(mixer["Music"], DataManager::mixerDecibels(expected.music));
         if (!c.logged) {
             EXPECT_TRUE(log.lines.empty()) << log.lines[0];
             continue;

@@ -22,6 +22,11 @@ constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
 bool deviceTaken = false;
 
+Sint16 toInt16(float s) {
+    const float x = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<Sint16>(x + (x >= 0 ? 0.5f : -0.5f));
+}
+
 void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v & 0xff));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -31,10 +36,10 @@ void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     put16(b, static_cast<std::uint16_t>(v >> 16));
 }
 
-// A 16-bit WAV image of the clip: SDL_mixer converts it to whatever the device took.
-std::vector<std::uint8_t> wavImage(const AudioClip& c) {
-    const auto channels = static_cast<std::uint16_t>(c.channels);
-    const auto dataBytes = static_cast<std::uint32_t>(c.samples.size() * 2);
+// A 16-bit WAV image of the samples: SDL_mixer converts it to whatever the device took.
+std::vector<std::uint8_t> wavImage(const std::vector<float>& samples, int clipChannels) {
+    const auto channels = static_cast<std::uint16_t>(clipChannels);
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> b;
     b.reserve(44 + dataBytes);
     for (char ch : std::string_view("RIFF")) b.push_back(static_cast<std::uint8_t>(ch));
@@ -51,13 +56,30 @@ std::vector<std::uint8_t> wavImage(const AudioClip& c) {
     put32(b, dataBytes);
     b.resize(44 + dataBytes);
     std::uint8_t* out = b.data() + 44;
-    for (float s : c.samples) {
-        const float x = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
-        const auto v = SDL_SwapLE16(static_cast<Uint16>(static_cast<std::int16_t>(x + (x >= 0 ? 0.5f : -0.5f))));
+    for (float s : samples) {
+        const auto v = SDL_SwapLE16(static_cast<Uint16>(toInt16(s)));
         std::memcpy(out, &v, 2);
         out += 2;
     }
     return b;
+}
+
+// The device's own format, 16-bit stereo at the engine rate, straight from the samples: no
+// conversion pass after it, so a minute of music is ready in a few milliseconds.
+std::vector<Sint16> stereoImage(const std::vector<float>& samples, int channels) {
+    std::vector<Sint16> out(channels == 1 ? samples.size() * 2 : samples.size());
+    if (channels == 1) {
+        for (std::size_t i = 0; i < samples.size(); ++i) out[2 * i] = out[2 * i + 1] = toInt16(samples[i]);
+    } else {
+        for (std::size_t i = 0; i < samples.size(); ++i) out[i] = toInt16(samples[i]);
+    }
+    return out;
+}
+
+bool deviceTakesStereo16() {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&rate, &format, &channels) && rate == kAudioRate && format == AUDIO_S16SYS && channels == 2;
 }
 
 /// ALSA reports every step of a failed open (eight lines when there is no card) through its
@@ -99,10 +121,18 @@ struct SdlAudioBackend::Impl {
     struct Cached {
         std::weak_ptr<const AudioClip> clip;
         Mix_Chunk* chunk = nullptr;
+        std::vector<Sint16> pcm;  // the chunk's samples when they are the device's own format
+    };
+    /// A voice whose clip is still being rendered: what was asked of it meanwhile.
+    struct Waiting {
+        VoiceId voice = 0;
+        VoiceStart start;
+        bool paused = false;
     };
     std::vector<Channel> channels;
     std::unordered_map<VoiceId, int> voices;
     std::unordered_map<const AudioClip*, Cached> chunks;
+    std::vector<Waiting> waiting;
     VoiceId next = 1;
 
     Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -112,14 +142,59 @@ struct SdlAudioBackend::Impl {
             Mix_FreeChunk(it->second.chunk);
             chunks.erase(it);
         }
-        std::vector<std::uint8_t> wav = wavImage(*clip);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk) {
+        const std::vector<float>& samples = *clip->ready();
+        if (samples.empty()) return nullptr;  // a render given up: nothing to play
+        Cached made{clip, nullptr, {}};
+        if (deviceTakesStereo16()) {
+            made.pcm = stereoImage(samples, clip->channels);
+            made.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(made.pcm.data()),
+                                           static_cast<Uint32>(made.pcm.size() * sizeof(Sint16)));
+        } else {
+            std::vector<std::uint8_t> wav = wavImage(samples, clip->channels);
+            made.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        }
+        if (!made.chunk) {
             logError("audio: cannot make a chunk of " + clip->name + ": " + Mix_GetError());
             return nullptr;
         }
-        chunks[clip.get()] = {clip, chunk};
-        return chunk;
+        return chunks.insert_or_assign(clip.get(), std::move(made)).first->second.chunk;
+    }
+
+    // Plays a voice whose clip has its samples on a free channel; false (after logging why) when it cannot.
+    bool begin(VoiceId id, const VoiceStart& s) {
+        Mix_Chunk* chunk = chunkFor(s.clip);
+        if (!chunk) return false;
+        const int ch = freeChannel();
+        if (ch < 0) {
+            logWarning("audio: every one of " + std::to_string(kMostChannels) + " channels is busy; " +
+                       s.clip->name + " on " + s.source + " is dropped");
+            return false;
+        }
+        Mix_Volume(ch, mixVolume(s.gain));
+        if (Mix_PlayChannel(ch, chunk, s.loop ? -1 : 0) < 0) {
+            logError("audio: cannot play " + s.clip->name + ": " + Mix_GetError());
+            return false;
+        }
+        channels[static_cast<std::size_t>(ch)] = {id, s.clip};
+        voices[id] = ch;
+        return true;
+    }
+
+    Waiting* waitingOf(VoiceId v) {
+        auto it = std::find_if(waiting.begin(), waiting.end(), [v](const Waiting& w) { return w.voice == v; });
+        return it == waiting.end() ? nullptr : &*it;
+    }
+
+    // Starts the waiting voices whose clips arrived, from their start, as they were left.
+    void startArrived() {
+        std::vector<Waiting> arrived;
+        std::erase_if(waiting, [&](Waiting& w) {
+            if (!w.start.clip->ready()) return false;
+            arrived.push_back(std::move(w));
+            return true;
+        });
+        for (Waiting& w : arrived)
+            if (begin(w.voice, w.start) && w.paused) Mix_Pause(voices[w.voice]);
     }
 
     void release(int ch) {
@@ -183,38 +258,31 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 VoiceId SdlAudioBackend::start(const VoiceStart& s) {
     if (!s.clip || s.clip->frames() == 0) return 0;
-    Mix_Chunk* chunk = impl_->chunkFor(s.clip);
-    if (!chunk) return 0;
-    const int ch = impl_->freeChannel();
-    if (ch < 0) {
-        logWarning("audio: every one of " + std::to_string(kMostChannels) + " channels is busy; " +
-                   s.clip->name + " on " + s.source + " is dropped");
-        return 0;
-    }
-    Mix_Volume(ch, mixVolume(s.gain));
-    if (Mix_PlayChannel(ch, chunk, s.loop ? -1 : 0) < 0) {
-        logError("audio: cannot play " + s.clip->name + ": " + Mix_GetError());
-        return 0;
-    }
     const VoiceId id = impl_->next++;
-    impl_->channels[static_cast<std::size_t>(ch)] = {id, s.clip};
-    impl_->voices[id] = ch;
-    return id;
+    if (!s.clip->ready()) {
+        impl_->waiting.push_back({id, s, false});
+        return id;
+    }
+    return impl_->begin(id, s) ? id : 0;
 }
 
 void SdlAudioBackend::setGain(VoiceId v, float gain) {
-    if (int ch = impl_->channelOf(v); ch >= 0) Mix_Volume(ch, mixVolume(gain));
+    if (Impl::Waiting* w = impl_->waitingOf(v)) w->start.gain = gain;
+    else if (int ch = impl_->channelOf(v); ch >= 0) Mix_Volume(ch, mixVolume(gain));
 }
 
 void SdlAudioBackend::pause(VoiceId v) {
-    if (int ch = impl_->channelOf(v); ch >= 0) Mix_Pause(ch);
+    if (Impl::Waiting* w = impl_->waitingOf(v)) w->paused = true;
+    else if (int ch = impl_->channelOf(v); ch >= 0) Mix_Pause(ch);
 }
 
 void SdlAudioBackend::resume(VoiceId v) {
-    if (int ch = impl_->channelOf(v); ch >= 0) Mix_Resume(ch);
+    if (Impl::Waiting* w = impl_->waitingOf(v)) w->paused = false;
+    else if (int ch = impl_->channelOf(v); ch >= 0) Mix_Resume(ch);
 }
 
 void SdlAudioBackend::stop(VoiceId v) {
+    std::erase_if(impl_->waiting, [v](const Impl::Waiting& w) { return w.voice == v; });
     if (int ch = impl_->channelOf(v); ch >= 0) {
         Mix_HaltChannel(ch);
         impl_->release(ch);
@@ -229,9 +297,11 @@ void SdlAudioBackend::advance(double) {
         Mix_FreeChunk(entry.second.chunk);
         return true;
     });
+    impl_->startArrived();
 }
 
 bool SdlAudioBackend::finished(VoiceId v) const {
+    if (impl_->waitingOf(v)) return false;
     const int ch = impl_->channelOf(v);
     return ch < 0 || !Mix_Playing(ch);
 }

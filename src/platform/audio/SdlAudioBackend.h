@@ -1,6 +1,10 @@
 #pragma once
 // The device backend on SDL2_mixer: every voice is a mixer channel playing a chunk made from
 // the clip's samples, so music, ambience and effects all cross-fade by channel volume.
+// A voice whose clip is still being rendered waits, holding what is asked of it meanwhile
+// (gain, pause, stop), and starts from the clip's start in the first advance() after its
+// samples arrive: a level's music begins a moment late on a first start rather than the frame
+// waiting for the synthesizer.
 // One per process: the device and the channels are SDL_mixer's globals.
 #include <memory>
 #include <string>
@@ -25,7 +29,8 @@ public:
     void pause(VoiceId v) override;
     void resume(VoiceId v) override;
     void stop(VoiceId v) override;
-    /// Releases the channels that finished and the chunks of clips no longer held anywhere.
+    /// Releases the channels that finished and the chunks of clips no longer held anywhere;
+    /// starts the waiting voices whose samples arrived.
     void advance(double realSeconds) override;
     bool finished(VoiceId v) const override;
 

@@ -16,13 +16,20 @@ SoundLoad parseSound(std::string_view text, const std::string& name) {
     return {std::make_shared<const AudioClip>(renderSound(parsed.sound, name)), {}};
 }
 
-SoundLoad loadSound(const std::string& path) {
+std::string readSoundFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path + ": cannot read the sound: " + std::strerror(errno)};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {nullptr, path + ": cannot read the sound: " + std::strerror(errno)};
-    return parseSound(text.str(), path);
+    if (!in) return path + ": cannot read the sound: " + std::strerror(errno);
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) return path + ": cannot read the sound: " + std::strerror(errno);
+    text = std::move(all).str();
+    return {};
+}
+
+SoundLoad loadSound(const std::string& path) {
+    std::string text;
+    if (std::string error = readSoundFile(path, text); !error.empty()) return {nullptr, std::move(error)};
+    return parseSound(text, path);
 }
 
 }  // namespace tl

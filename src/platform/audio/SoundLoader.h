@@ -1,5 +1,6 @@
 #pragma once
-// Loading sound clips for scene data: a .sound description (see Synth.h), rendered at load.
+// Loading sound clips for scene data: a .sound description (see Synth.h), rendered here and now.
+// The game renders in the background instead (SoundRenderer); these serve tools and tests.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,5 +20,7 @@ struct SoundLoad {
 SoundLoad loadSound(const std::string& path);
 /// Renders a description held in memory; name stands for the file in messages and the clip.
 SoundLoad parseSound(std::string_view text, const std::string& name);
+/// Reads the description file at path into text; returns the error naming the file, or "".
+std::string readSoundFile(const std::string& path, std::string& text);
 
 }  // namespace tl

@@ -130,24 +130,34 @@ void filter(std::vector<float>& buf, double cutoff, bool high, bool loop) {
 
 }  // namespace
 
-AudioClip renderSound(const SoundDesc& d, std::string name) {
-    AudioClip clip;
-    clip.name = std::move(name);
-    clip.channels = 1;
-    const auto frames = static_cast<std::size_t>(std::llround(soundLength(d) * kRate));
-    clip.samples.assign(frames, 0.0f);
+std::size_t soundFrames(const SoundDesc& d) { return static_cast<std::size_t>(std::llround(soundLength(d) * kRate)); }
+
+std::vector<float> renderSamples(const SoundDesc& d, std::stop_token stop) {
+    const std::size_t frames = soundFrames(d);
+    std::vector<float> out(frames, 0.0f);
     const double beat = 60.0 / d.tempo;
     std::vector<float> voice(frames);
     for (std::size_t k = 0; k < d.voices.size(); ++k) {
         const SynthVoice& v = d.voices[k];
         std::fill(voice.begin(), voice.end(), 0.0f);
         Noise noise(d.seed + static_cast<std::uint32_t>(k) * 7919u);
-        for (const SynthNote& n : v.notes) renderNote(v, n, beat, d.loop, noise, voice);
+        for (const SynthNote& n : v.notes) {
+            if (stop.stop_requested()) return {};
+            renderNote(v, n, beat, d.loop, noise, voice);
+        }
         if (v.highpass > 0) filter(voice, v.highpass, true, d.loop);
         if (v.lowpass > 0) filter(voice, v.lowpass, false, d.loop);
-        for (std::size_t i = 0; i < frames; ++i) clip.samples[i] += voice[i] * v.volume;
+        for (std::size_t i = 0; i < frames; ++i) out[i] += voice[i] * v.volume;
     }
-    for (float& s : clip.samples) s = std::clamp(s * d.volume, -1.0f, 1.0f);
+    for (float& s : out) s = std::clamp(s * d.volume, -1.0f, 1.0f);
+    return out;
+}
+
+AudioClip renderSound(const SoundDesc& d, std::string name) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.channels = 1;
+    clip.samples = renderSamples(d);
     return clip;
 }
 

@@ -49,13 +49,26 @@
 // octave 0 to 9 (A4 is 440 Hz, C4 middle C); or a frequency such as 55hz; or several joined by +
 // for a chord (C4+E4+G4); or r for a rest. BEATS is a number such as 2, 0.5 or 1.5.
 // A sound may last at most kMaxSoundSeconds.
+#include <cstddef>
+#include <cstdint>
+#include <stop_token>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundScript.h"
 
 namespace tl {
 
+/// Changes whenever the same description would render to other samples: rendered sounds are
+/// cached under it (SoundCache), so a stale cache is never played. Bump it with any change here.
+inline constexpr std::uint32_t kSynthVersion = 1;
+
+/// Sample frames the sound renders to: its length at kAudioRate.
+std::size_t soundFrames(const SoundDesc& d);
+/// Renders a parsed sound into mono samples, soundFrames(d) of them. A stop request ends the
+/// work early (between notes) with an empty result.
+std::vector<float> renderSamples(const SoundDesc& d, std::stop_token stop = {});
 /// Renders a parsed sound into a mono clip named name.
 AudioClip renderSound(const SoundDesc& d, std::string name);
 

@@ -8,6 +8,7 @@
 #include "platform/data/BuildList.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/TextTable.h"
 
 namespace tl {
 
@@ -55,7 +56,8 @@ void checkOne(World& world, const std::string& file, DataErrors& errors) {
     if (doc->is_object() && doc->contains("objects")) found = loadSceneText(world, *text, file, LoadMode::CheckOnly);
     else if (doc->is_object() && doc->contains("object")) found = checkTemplateText(world, *text, file);
     else if (doc->is_object() && doc->contains("scenes")) parseBuildList(*text, file, found);
-    else sink.add({}, {}, "not a scene (\"objects\"), a template (\"object\") or a build list (\"scenes\")");
+    else if (TextTable::isTable(*doc)) TextTable::parse(*doc, file, sink);
+    else sink.add({}, {}, "not a scene (\"objects\"), a template (\"object\"), a build list (\"scenes\") or a text table (\"texts\")");
     errors.insert(errors.end(), found.begin(), found.end());
 }
 

@@ -148,6 +148,41 @@ bool readTemplate(const FieldType& type, void* at, const Json& v, FieldLinks& li
     return type.setRef(at, root);
 }
 
+/// A text or a list of sentences named in the text table: {"en": NAME} or {"es": NAME}.
+bool readNamedText(const FieldType& type, void* at, const Json& v, FieldLinks& links, const std::string& label,
+                   const FieldReport& report) {
+    const bool list = type.kind() == FieldKind::List;
+    const char* what = list ? "a list of sentences" : "a text";
+    if (v.size() != 1 || !v.begin().value().is_string()) {
+        report(label, std::string("expected ") + what + " of the text table as {\"en\": NAME} or {\"es\": NAME}, got " +
+                          describeJson(v));
+        return false;
+    }
+    std::string error;
+    const std::string name = v.begin().value().get<std::string>();
+    const Json* found = links.text(name, v.begin().key(), error);
+    if (!found) {
+        report(label, error);
+        return false;
+    }
+    if (found->is_array() != list) {
+        report(label, "the text \"" + name + "\" is " + (found->is_array() ? "a list of sentences" : "a text") +
+                          "; this field takes " + what);
+        return false;
+    }
+    if (!list) {
+        *static_cast<std::string*>(at) = found->get<std::string>();
+        return true;
+    }
+    type.resize(at, found->size());
+    for (std::size_t i = 0; i < found->size(); ++i) *static_cast<std::string*>(type.at(at, i)) = (*found)[i].get<std::string>();
+    return true;
+}
+
+bool isStrings(const FieldType& t) {
+    return t.kind() == FieldKind::String || (t.kind() == FieldKind::List && t.element()->kind() == FieldKind::String);
+}
+
 template <class T>
 bool put(void* at, std::optional<T> value) {
     if (!value) return false;
@@ -194,7 +229,7 @@ std::string expectedValue(const FieldType& type) {
         case FieldKind::Bool: return "true or false";
         case FieldKind::Int: return "a whole number";
         case FieldKind::Float: return "a number";
-        case FieldKind::String: return "a string";
+        case FieldKind::String: return "a string, or {\"en\"|\"es\": NAME} of the text table";
         case FieldKind::Vec2: return "[x, y]";
         case FieldKind::Vec3: return "[x, y] or [x, y, z]";
         case FieldKind::Color: return "[r, g, b] or [r, g, b, a]";
@@ -210,6 +245,7 @@ std::string expectedValue(const FieldType& type) {
 
 bool readField(const FieldType& type, void* at, const Json& v, FieldLinks& links, const std::string& label,
                const FieldReport& report) {
+    if (v.is_object() && isStrings(type)) return readNamedText(type, at, v, links, label, report);
     switch (type.kind()) {
         case FieldKind::Object:
         case FieldKind::Component: return readReference(type, at, v, links, label, report);

@@ -21,6 +21,12 @@ public:
     virtual std::vector<GameObject*> children(const std::string& path, std::string& error) = 0;
     /// The root of a template named by name or file; nullptr with error set when it cannot load.
     virtual GameObject* templateRoot(const std::string& ref, std::string& error) = 0;
+    /// A text of the file's text table (TextTable.h) by name and language: a string, or a list
+    /// of sentences; nullptr with error set when there is none.
+    virtual const Json* text(const std::string& name, const std::string& language, std::string& error) {
+        error = "texts by name (\"" + name + "\", " + language + ") are read only in scene and template files";
+        return nullptr;
+    }
 };
 
 /// Receives each problem: the field label ("Holder.parts[2]") and what was expected.

@@ -353,6 +353,20 @@ GameObject* SceneBuilder::templateRoot(const std::string& ref, std::string& why)
 
 GameObject* SceneBuilder::object(const std::string& path, std::string& why) { return findPath(roots_, path, why); }
 
+const Json* SceneBuilder::text(const std::string& name, const std::string& language, std::string& why) {
+    const std::string file = TextTable::fileBeside(file_);
+    if (!textsRead_) {
+        textsRead_ = true;  // the table's own errors are told once, under its own name
+        ErrorSink sink(file, errors_);
+        if (!file.empty()) texts_ = TextTable::read(file, sink);
+    }
+    if (!texts_) {
+        why = "the text \"" + name + "\" needs a readable text table \"" + file + "\" beside this file";
+        return nullptr;
+    }
+    return texts_->find(name, language, why);
+}
+
 std::vector<GameObject*> SceneBuilder::children(const std::string& path, std::string& why) {
     std::vector<GameObject*> out;
     if (GameObject* o = findPath(roots_, path, why))

@@ -11,6 +11,7 @@
 
 #include "platform/core/World.h"
 #include "platform/data/FieldReader.h"
+#include "platform/data/TextTable.h"
 #include "platform/data/TileLayout.h"
 
 namespace tl {
@@ -37,6 +38,8 @@ public:
     GameObject* object(const std::string& path, std::string& error) override;
     std::vector<GameObject*> children(const std::string& path, std::string& error) override;
     GameObject* templateRoot(const std::string& ref, std::string& error) override;
+    /// Texts come from the table beside the file, read on first use.
+    const Json* text(const std::string& name, const std::string& language, std::string& error) override;
 
 private:
     enum class Role { New, Instance, Patch, Walls };
@@ -81,6 +84,8 @@ private:
     std::optional<TileLayout> layout_;
     std::set<std::string> reportedTemplates_;  // templates whose own errors are already in errors_
     std::function<void(GameObject&)> onRoot_;
+    std::optional<TextTable> texts_;
+    bool textsRead_ = false;
     std::size_t objects_ = 0;  // made by this file so far, the objects of its copies included
     bool full_ = false;        // a copy was refused for want of room: the rest are refused without a word
     // Marker copies after the first of a legend entry repeat its errors word for word: count them, say them once.

@@ -47,7 +47,7 @@ void SceneBuilder::buildLayout(const Json& layout) {
     std::vector<MarkerPlacement> placed;
     placeMarkers(*plan, placed);
     layout_ = TileLayout{file_, std::move(plan->nav), std::move(plan->tiles), std::move(plan->walls), std::move(placed),
-                         Ref<GameObject>(&walls)};
+                         Ref<GameObject>(&walls), plan->map};
 }
 
 void SceneBuilder::loadTileSprites(LayoutPlan& plan) {

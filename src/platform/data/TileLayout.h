@@ -4,6 +4,8 @@
 // made into BoxColliders on the walls object when that type is registered) and the template
 // copies its marker cells placed. Cell (x, y) covers origin + [x, x+1] x [y, y+1] times the
 // cell size; y points up, so row 0 is the bottom row of the map (the last row in the file).
+#include <array>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +67,12 @@ struct MarkerPlacement {
 };
 
 /// A scene's tile map, built by the scene loader and handed to every LayoutConsumer.
+/// A second drawing of the tiles, offset from the level (the map view's), in a tint.
+struct LayoutMap {
+    Vec2 offset;
+    std::array<float, 4> color{1, 1, 1, 1};
+};
+
 struct TileLayout {
     std::string file;
     WalkableGrid nav;
@@ -72,6 +80,7 @@ struct TileLayout {
     std::vector<WallBox> walls;
     std::vector<MarkerPlacement> markers;  // reading order: top row first, left to right
     Ref<GameObject> wallsObject;           // the scene root that holds the wall colliders
+    std::optional<LayoutMap> map;
 };
 
 /// Merges the wall cells of a grid into rectangles: the maximal run of each row, stacked with

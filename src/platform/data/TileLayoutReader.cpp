@@ -129,6 +129,27 @@ void deriveGrids(LayoutPlan& plan) {
     plan.walls = mergeWalls(t);
 }
 
+void readMap(const Json& m, LayoutPlan& plan, ErrorSink& errors) {
+    const char* expected = "expected {\"offset\": [x, y], \"color\": [r, g, b, a]}: the map view's drawing of the tiles";
+    if (!m.is_object()) return errors.add(kSection, "map", expected);
+    checkKeys(m, {"offset", "color"}, errors, kSection, "map");
+    LayoutMap map;
+    const Json* o = m.contains("offset") ? &m["offset"] : nullptr;
+    auto x = o && o->is_array() && o->size() == 2 ? floatOf((*o)[0]) : std::nullopt;
+    auto y = o && o->is_array() && o->size() == 2 ? floatOf((*o)[1]) : std::nullopt;
+    if (!x || !y) return errors.add(kSection, "map.offset", "expected [x, y], how far the map's drawing lies from the level");
+    map.offset = {*x, *y};
+    if (m.contains("color")) {
+        const Json& c = m["color"];
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto v = c.is_array() && c.size() == 4 ? floatOf(c[i]) : std::nullopt;
+            if (!v) return errors.add(kSection, "map.color", "expected [r, g, b, a], each 0 to 1");
+            map.color[i] = *v;
+        }
+    }
+    plan.map = map;
+}
+
 }  // namespace
 
 std::optional<LayoutPlan> readTileLayout(const Json& layout, ErrorSink& errors) {
@@ -137,7 +158,7 @@ std::optional<LayoutPlan> readTileLayout(const Json& layout, ErrorSink& errors) 
         return std::nullopt;
     }
     const std::size_t before = errors.count();
-    checkKeys(layout, {"origin", "rows", "legend", "walls"}, errors, kSection, {});
+    checkKeys(layout, {"origin", "rows", "legend", "walls", "map"}, errors, kSection, {});
     LayoutPlan plan;
     if (layout.contains("origin")) {
         const Json& o = layout["origin"];
@@ -159,6 +180,7 @@ std::optional<LayoutPlan> readTileLayout(const Json& layout, ErrorSink& errors) 
     }
     readRows(layout["rows"], plan, errors);
     if (layout.contains("walls")) plan.wallsNode = &layout["walls"];
+    if (layout.contains("map")) readMap(layout["map"], plan, errors);
     if (errors.count() != before) return std::nullopt;
     deriveGrids(plan);
     return plan;

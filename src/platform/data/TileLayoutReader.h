@@ -30,6 +30,7 @@ struct LayoutPlan {
     std::vector<LegendEntry> legend;  // parallel to tiles.tiles
     std::vector<MarkerCell> markers;
     const Json* wallsNode = nullptr;  // the walls object's own data, if given
+    std::optional<LayoutMap> map;
 };
 
 /// Reads a layout; problems are reported on the "layout" section. nullopt when it is unusable.

@@ -8,11 +8,13 @@ namespace tl {
 
 InputSystem::InputSystem(World&) {
     bindAction({"Submit", {"Return"}, {ControllerButton::A}});
-    bindAction({"Cancel", {}, {ControllerButton::B}});
+    bindAction({"Cancel", {"Escape"}, {ControllerButton::B}});
     bindAction({"Pause", {"Escape"}, {ControllerButton::Start}});
 }
 
 void InputSystem::input(World&) {
+    actionsHeld_ = false;
+    focusLost_ = false;
     keyboard_.beginFrame();
     pointers_.beginFrame();
     controllers_.beginFrame();
@@ -42,6 +44,7 @@ void InputSystem::apply(const Change& change) {
         void operator()(const StickChange& c) const { in.controllers_.setStick(c.id, c.value); }
         void operator()(const MovementChange& c) const { in.movementOverride_ = c.value; }
         void operator()(const ReleaseAll&) const {
+            in.focusLost_ = true;
             in.keyboard_.releaseAll();
             in.pointers_.releaseAll();
             in.controllers_.releaseAll();
@@ -103,6 +106,7 @@ void InputSystem::bindAction(ActionBinding binding) {
 }
 
 bool InputSystem::actionPressed(std::string_view action) const {
+    if (actionsHeld_) return false;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (actions_[i].action != action) continue;
         for (KeyCode k : actionKeys_[i])

@@ -47,8 +47,15 @@ public:
     /// Controller movement (left stick past the dead zone, or the d-pad), each axis -1..1, y up.
     Vec2 movement() const { return movementOverride_ ? *movementOverride_ : controllers_.movement(); }
     const Controllers& controllers() const { return controllers_; }
-    /// True in the frame one of the action's keys or buttons was pressed.
+    /// True in the frame one of the action's keys or buttons was pressed, unless the actions
+    /// of this frame are held.
     bool actionPressed(std::string_view action) const;
+    /// The interface took this frame's presses (a modal panel is up): every actionPressed reads
+    /// false until the next input step. Keys and buttons themselves still read as they are.
+    void holdActions() { actionsHeld_ = true; }
+    bool actionsHeld() const { return actionsHeld_; }
+    /// Everything was released in this frame's input step (the window lost focus).
+    bool focusLost() const { return focusLost_; }
     /// This frame's pointer changes in order, and the pointers down now.
     const std::vector<PointerEvent>& pointerEvents() const { return pointers_.events(); }
     const std::vector<Pointer>& pointersDown() const { return pointers_.down(); }
@@ -56,7 +63,7 @@ public:
     // Settings.
     /// Replaces the raw axes' keys (defaults: arrows and WASD).
     void setAxes(const std::vector<AxisKeys>& axes) { keyboard_.setAxes(axes); }
-    /// Adds or replaces an action's binding. Defaults: Submit = Return or A; Cancel = B;
+    /// Adds or replaces an action's binding. Defaults: Submit = Return or A; Cancel = Escape or B;
     /// Pause = Escape or Start.
     void bindAction(ActionBinding binding);
     /// Stick deflection below which the stick reads as centred (default 0.2).
@@ -104,6 +111,8 @@ private:
     std::vector<Change> queue_;
     std::unordered_map<std::string, float> axisOverrides_;
     std::optional<Vec2> movementOverride_;
+    bool actionsHeld_ = false;
+    bool focusLost_ = false;
     std::vector<ActionBinding> actions_;
     std::vector<std::vector<KeyCode>> actionKeys_;  // actions_ keys, resolved
     mutable std::unordered_map<std::string, std::optional<KeyCode>> names_;  // key name cache

@@ -3,8 +3,12 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourNavMesh.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/nav/ObstacleCarving.h"
@@ -113,8 +117,64 @@ int NavMeshBuilder::voxelsPerCell(const NavGrid& grid, const NavBuildSettings& s
     return 10;
 }
 
+std::string NavMeshBuilder::description(const NavGrid& grid, const NavBuildSettings& s,
+                                       const std::vector<NavObstacle>& obstacles) {
+    // Bump with any change to the build that changes its result.
+    constexpr int kBuildVersion = 1;
+    std::string d = "navmesh " + std::to_string(kBuildVersion) + " detour " + std::to_string(DT_NAVMESH_VERSION) + "\n";
+    auto put = [&d](const auto& v) { d.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(grid.width);
+    put(grid.height);
+    put(grid.cellSize);
+    put(grid.origin);
+    d.append(grid.walkable.begin(), grid.walkable.end());
+    put(s.agentRadius);
+    put(voxelsPerCell(grid, s));
+    for (const NavObstacle& o : obstacles) {
+        put(o.outline.size());
+        for (Vec2 p : o.outline) put(p);
+        put(o.centre);
+        put(o.radius);
+    }
+    return d;
+}
+
+namespace {
+
+// The mesh of Detour data from dtAlloc, which becomes the mesh's.
+std::unique_ptr<NavMesh> meshOf(unsigned char* data, int size, float agentRadius, float cellSize, std::string& error) {
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFreeNavMesh(mesh);  // a mesh that failed to take the data leaves it to us
+        dtFree(data);
+        error = "building the navigation mesh failed at setting up the Detour mesh";
+        return nullptr;
+    }
+    auto out = std::make_unique<NavMesh>(mesh, agentRadius, cellSize);
+    if (!out->ok()) {
+        error = "building the navigation mesh failed at setting up its queries";
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMeshBuilder::fromData(std::span<const std::uint8_t> data, const NavGrid& grid,
+                                                  const NavBuildSettings& s, std::string& error) {
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (!copy || data.empty()) {
+        dtFree(copy);
+        error = "the navigation mesh data is empty";
+        return nullptr;
+    }
+    std::memcpy(copy, data.data(), data.size());
+    return meshOf(copy, static_cast<int>(data.size()), s.agentRadius, grid.cellSize, error);
+}
+
 std::unique_ptr<NavMesh> NavMeshBuilder::build(const NavGrid& grid, const NavBuildSettings& s,
-                                               const std::vector<NavObstacle>& obstacles, std::string& error) {
+                                               const std::vector<NavObstacle>& obstacles, std::string& error,
+                                               std::vector<std::uint8_t>* dataOut) {
     if (std::string p = grid.problem(); !p.empty()) {
         error = "cannot build a navigation mesh: " + p;
         return nullptr;
@@ -218,19 +278,8 @@ std::unique_ptr<NavMesh> NavMeshBuilder::build(const NavGrid& grid, const NavBui
                 " polygons, " + std::to_string(polys->nverts) + " corners)";
         return nullptr;
     }
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFreeNavMesh(mesh);  // a mesh that failed to take the data leaves it to us
-        dtFree(data);
-        error = "building the navigation mesh failed at setting up the Detour mesh";
-        return nullptr;
-    }
-    auto out = std::make_unique<NavMesh>(mesh, s.agentRadius, grid.cellSize);
-    if (!out->ok()) {
-        error = "building the navigation mesh failed at setting up its queries";
-        return nullptr;
-    }
-    return out;
+    if (dataOut) dataOut->assign(data, data + size);
+    return meshOf(data, size, s.agentRadius, grid.cellSize, error);
 }
 
 }  // namespace tl::nav

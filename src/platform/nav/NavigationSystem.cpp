@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/DiskCache.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -55,7 +56,7 @@ bool NavigationSystem::tryBuild(const NavGrid& grid, const NavBuildSettings& set
     const std::vector<NavObstacle> obstacles = obstacles_.obstacles ? obstacles_.obstacles() : std::vector<NavObstacle>{};
     const std::uint64_t revision = obstacleRevision();  // after reading them, which may bring the source up to date
     std::string error;
-    std::unique_ptr<nav::NavMesh> made = nav::NavMeshBuilder::build(grid, settings, obstacles, error);
+    std::unique_ptr<nav::NavMesh> made = cachedOrBuilt(grid, settings, obstacles, error);
     if (!made) {
         error_ = error;
         logError(source.empty() ? error_ : source + ": no navigation mesh: " + error_);
@@ -70,6 +71,33 @@ bool NavigationSystem::tryBuild(const NavGrid& grid, const NavBuildSettings& set
     hasArea_ = true;
     error_.clear();
     return true;
+}
+
+void NavigationSystem::setCacheFolder(const std::string& folder) {
+    cache_ = folder.empty() ? nullptr : std::make_unique<DiskCache>(folder, "navmesh", 1);
+    if (cache_ && !cache_->problem().empty()) {
+        logWarning(cache_->problem() + "; navigation meshes are built at every start");
+        cache_.reset();
+    }
+}
+
+std::unique_ptr<nav::NavMesh> NavigationSystem::cachedOrBuilt(const NavGrid& grid, const NavBuildSettings& settings,
+                                                              const std::vector<NavObstacle>& obstacles,
+                                                              std::string& error) {
+    if (!cache_ || !grid.problem().empty()) return nav::NavMeshBuilder::build(grid, settings, obstacles, error);
+    const std::uint64_t key = cache_->keyOf(nav::NavMeshBuilder::description(grid, settings, obstacles));
+    DiskCache::Read read = cache_->load(key);
+    if (!read.problem.empty()) logWarning("navigation mesh cache: " + read.problem + "; built anew");
+    if (read.bytes) {
+        std::string unused;
+        if (auto mesh = nav::NavMeshBuilder::fromData(*read.bytes, grid, settings, unused)) return mesh;
+        logWarning("navigation mesh cache: \"" + cache_->fileOf(key) + "\" is no mesh (" + unused + "); built anew");
+    }
+    std::vector<std::uint8_t> data;
+    auto mesh = nav::NavMeshBuilder::build(grid, settings, obstacles, error, &data);
+    std::string problem;
+    if (mesh && !cache_->store(key, data, problem)) logWarning("navigation mesh cache: " + problem);
+    return mesh;
 }
 
 std::uint64_t NavigationSystem::obstacleRevision() const { return obstacles_.revision ? obstacles_.revision() : 0; }

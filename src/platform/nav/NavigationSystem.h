@@ -20,6 +20,7 @@
 
 namespace tl {
 
+class DiskCache;
 class NavAgent;
 class World;
 namespace nav {
@@ -62,6 +63,9 @@ public:
     /// once it runs (some are dealt in start()), and the scene it replaces may still stand while
     /// it loads. source names the data in the error logged if the build fails.
     void buildLater(const NavGrid& grid, const NavBuildSettings& settings, std::string source);
+    /// Where built meshes are kept, so that a second start builds none (see DiskCache); "" keeps
+    /// none. A cache that cannot be read or written only costs the build.
+    void setCacheFolder(const std::string& folder);
     /// What blocks agents besides the grid's blocked cells; replacing it rebuilds the mesh.
     void setObstacleSource(NavObstacleSource source);
     /// The grid the mesh is built from (empty before the first build).
@@ -100,6 +104,9 @@ private:
     /// Builds from this area now; on success the mesh, the area and the obstacles' revision are
     /// taken, on failure the error is logged and everything stays.
     bool tryBuild(const NavGrid& grid, const NavBuildSettings& settings, const std::string& source);
+    /// The mesh from the cache, else built (and stored there).
+    std::unique_ptr<nav::NavMesh> cachedOrBuilt(const NavGrid& grid, const NavBuildSettings& settings,
+                                                const std::vector<NavObstacle>& obstacles, std::string& error);
 
     World& world_;
     std::unique_ptr<nav::NavMesh> mesh_;
@@ -113,6 +120,7 @@ private:
     bool due_ = false;            // a build is waiting for the next step or query
     NavObstacleSource obstacles_;
     std::uint64_t builtRevision_ = 0;  // the obstacles' revision the mesh was built with
+    std::unique_ptr<DiskCache> cache_;
 };
 
 }  // namespace tl

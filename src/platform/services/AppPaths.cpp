@@ -4,6 +4,7 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -50,6 +51,16 @@ void AppPaths::setOverride(std::string dir) { overrideDir() = std::move(dir); }
 std::string AppPaths::dataDir() {
     const std::string& dir = overrideDir();
     return dir.empty() ? fromSystem() : fromOverride(dir);
+}
+
+std::string AppPaths::cacheDir() {
+    auto under = [](const char* base, const char* sub) { return std::string(base) + sub + kAppName + "/"; };
+    if (!overrideDir().empty()) return dataFile("cache/");
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return under(xdg, "/");
+#ifdef __linux__
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return under(home, "/.cache/");
+#endif
+    return dataFile("cache/");
 }
 
 std::string AppPaths::dataFile(std::string_view name) {

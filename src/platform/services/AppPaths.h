@@ -1,6 +1,7 @@
 #pragma once
 // Where the game keeps its per-user files: the system's per-user application data directory
-// (SDL's preference path), or the directory given with --data-dir. Main thread only.
+// (SDL's preference path), or the directory given with --data-dir; and the per-user cache
+// folder beside it. Main thread only.
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ public:
     static std::string dataDir();
     /// dataDir() followed by name; empty when there is no data directory.
     static std::string dataFile(std::string_view name);
+    /// The per-user folder for what can be made again (rendered sounds), ending in '/', not
+    /// created here: "cache/" in the --data-dir directory when one is given, else
+    /// $XDG_CACHE_HOME/Tomblight/ or ~/.cache/Tomblight/, else "cache/" in the data directory.
+    static std::string cacheDir();
 };
 
 }  // namespace tl

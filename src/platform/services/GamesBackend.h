@@ -49,6 +49,10 @@ public:
     /// Where the saved games go, in a word or two for the game's state dump ("webdav",
     /// "local folder"); never an address or a user name. Any thread.
     virtual std::string provider() const = 0;
+    /// Blocks until every request asked so far has run its done, for a backend that never waits
+    /// on a network (a local folder): its completions then come at the first pump after the
+    /// request, the same in every run, so a replay replays. Others return at once. Main thread.
+    virtual void settle() {}
 };
 
 }  // namespace tl

@@ -81,6 +81,7 @@ std::function<void(Args...)> GamesServices::onPump(std::type_identity_t<std::fun
 void GamesServices::later(std::function<void()> fn) { mailbox_->post(std::move(fn)); }
 
 void GamesServices::pump() {
+    if (backend_) backend_->settle();
     // What a completion asks for now arrives at a later pump: this one runs only what is here.
     for (auto& fn : mailbox_->take()) fn();
 }

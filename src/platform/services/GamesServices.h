@@ -6,7 +6,9 @@
 // thread. Every completion runs on the main thread, in the frame loop, when the client is pumped
 // (at the start of each frame, as the engine's input step; also while the game is paused), and
 // never inside the call that asked for it. A completion may capture a component: keep a weak
-// reference, the component may be gone by the time it runs.
+// reference, the component may be gone by the time it runs. With a local folder the pump first
+// waits for the requests asked so far (file work, no network), so their completions run at the
+// first pump after the request in every run, and a recorded play replays frame for frame.
 //
 // Where the saved games go
 //   With no server configured, to a local folder: files written atomically (temporary file,

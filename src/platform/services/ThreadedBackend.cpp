@@ -4,8 +4,8 @@
 
 namespace tl {
 
-ThreadedBackend::ThreadedBackend(std::unique_ptr<SavedGames> games, std::string provider)
-    : games_(std::move(games)), provider_(std::move(provider)), thread_([this] { run(); }) {}
+ThreadedBackend::ThreadedBackend(std::unique_ptr<SavedGames> games, std::string provider, bool settles)
+    : games_(std::move(games)), provider_(std::move(provider)), settles_(settles), thread_([this] { run(); }) {}
 
 ThreadedBackend::~ThreadedBackend() {
     {
@@ -31,13 +31,22 @@ void ThreadedBackend::run() {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
+            busy_ = false;
+            if (jobs_.empty()) idle_.notify_all();
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            busy_ = true;
         }
         job();
     }
+}
+
+void ThreadedBackend::settle() {
+    if (!settles_) return;
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return stopping_ || (jobs_.empty() && !busy_); });
 }
 
 void ThreadedBackend::signIn(std::function<void(Outcome)> done) {
@@ -80,7 +89,7 @@ std::unique_ptr<GamesBackend> makeWebDavBackend(WebDavSettings settings, const s
 
 std::unique_ptr<GamesBackend> makeLocalFolderBackend(const std::string& folder) {
     return std::make_unique<ThreadedBackend>(
-        std::make_unique<SavedGames>(std::make_unique<LocalFolder>(folder), nullptr), "local folder");
+        std::make_unique<SavedGames>(std::make_unique<LocalFolder>(folder), nullptr), "local folder", true);
 }
 
 }  // namespace tl

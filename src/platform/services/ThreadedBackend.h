@@ -17,8 +17,9 @@ namespace tl {
 
 class ThreadedBackend : public GamesBackend {
 public:
-    /// provider: what provider() answers.
-    ThreadedBackend(std::unique_ptr<SavedGames> games, std::string provider);
+    /// provider: what provider() answers. settles: settle() waits for the requests (for games
+    /// that never wait on a network).
+    ThreadedBackend(std::unique_ptr<SavedGames> games, std::string provider, bool settles = false);
     ~ThreadedBackend() override;
 
     void signIn(std::function<void(Outcome)> done) override;
@@ -29,6 +30,7 @@ public:
     void loadEarned(std::function<void(Outcome, std::vector<std::string>)> done) override;
     void unlock(std::string id, std::function<void(Outcome)> done) override;
     std::string provider() const override { return provider_; }
+    void settle() override;
 
 private:
     void post(std::function<void()> job);
@@ -37,9 +39,11 @@ private:
     std::unique_ptr<SavedGames> games_;
     const std::string provider_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, idle_;
     std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;  // a job is running
     bool stopping_ = false;
+    const bool settles_;
     std::thread thread_;  // last: it starts once everything above exists
 };
 

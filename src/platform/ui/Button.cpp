@@ -13,6 +13,7 @@ void Button::describe(TypeBuilder<Button>& t) {
     t.field("targetGraphic", &Button::targetGraphic);
     t.field("onClick", &Button::onClick);
     t.field("inputAction", &Button::inputAction);
+    t.field("navigable", &Button::navigable);
 }
 
 Image* Button::target() const { return targetGraphic ? targetGraphic.get() : gameObject().getComponent<Image>(); }

@@ -27,6 +27,8 @@ public:
     std::vector<Binding> onClick;
     /// An input action that clicks this button (see InputSystem::bindAction); empty: none.
     std::string inputAction;
+    /// The arrow keys and the d-pad may put the focus here (false for a level's own display).
+    bool navigable = true;
 
     static void describe(TypeBuilder<Button>& t);
 

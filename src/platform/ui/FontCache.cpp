@@ -86,4 +86,44 @@ TextureHandle FontCache::render(const std::string& text, int pixelSize, int wrap
     return Texture::create(std::move(pixels), "text: " + text);
 }
 
+namespace {
+
+/// The code points of a UTF-8 text with the bytes of each; a malformed sequence is U+FFFD.
+std::vector<std::pair<char32_t, std::string>> codePoints(const std::string& s) {
+    std::vector<std::pair<char32_t, std::string>> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        bool ok = n > 0 && i + n <= s.size();
+        char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t k = 1; ok && k < n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            ok = (c >> 6) == 0x2;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.emplace_back(0xFFFD, "\uFFFD");
+            ++i;
+            continue;
+        }
+        out.emplace_back(cp, s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> FontCache::missingGlyphs(const std::string& text) {
+    std::vector<std::string> missing;
+    TTF_Font* font = impl_->font(16);
+    if (!font) return missing;
+    for (const auto& [cp, bytes] : codePoints(text)) {
+        if (cp == '\n' || cp == '\t') continue;
+        const bool lacking = cp == 0xFFFD || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp));
+        if (lacking && std::find(missing.begin(), missing.end(), bytes) == missing.end()) missing.push_back(bytes);
+    }
+    return missing;
+}
+
 }  // namespace tl::ui

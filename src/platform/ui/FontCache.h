@@ -3,6 +3,7 @@
 // Owned by UiSystem; SDL_ttf types stay inside FontCache.cpp.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture.h"
 
@@ -29,6 +30,9 @@ public:
     /// at line breaks). Empty text gives nullptr; so does a font that cannot be opened, which is
     /// logged once naming the path.
     TextureHandle render(const std::string& text, int pixelSize, int wrapWidth, LineAlign align);
+    /// The letters of a UTF-8 text that the font has no glyph for ("ñ", "¿"), each once, in
+    /// order; a byte that is not UTF-8 shows as "\uFFFD". Empty when the font cannot be opened.
+    std::vector<std::string> missingGlyphs(const std::string& text);
 
 private:
     struct Impl;

@@ -16,6 +16,8 @@ void Image::describe(TypeBuilder<Image>& t) {
     t.field("fillAmount", &Image::fillAmount);
     t.field("fillDirection", &Image::fillDirection);
     t.field("blocksTouches", &Image::blocksTouches);
+    t.field("border", &Image::border);
+    t.field("borderScale", &Image::borderScale);
 }
 
 namespace {
@@ -43,6 +45,23 @@ Cut cutFor(Direction d, float f) {
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// Nine pieces: the corners as they are, the edges stretched along, the middle both ways.
+void drawSliced(Graphics& g, const Sprite& s, Rect dst, int border, float edge, Color c) {
+    const PixelRect& r = s.region;
+    const int b = std::min(border, std::min(r.w, r.h) / 2);
+    const float e = std::min(edge * static_cast<float>(b), std::min(dst.w, dst.h) / 2);
+    const std::array<int, 4> sx{r.x, r.x + b, r.x + r.w - b, r.x + r.w};
+    const std::array<int, 4> sy{r.y, r.y + b, r.y + r.h - b, r.y + r.h};
+    const std::array<float, 4> dx{dst.x, dst.x + e, dst.x + dst.w - e, dst.x + dst.w};
+    const std::array<float, 4> dy{dst.y, dst.y + e, dst.y + dst.h - e, dst.y + dst.h};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            const PixelRect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) g.drawTexture(*s.texture, src, to, tinted(c));
+        }
+}
+
 }  // namespace
 
 void Image::draw(Painter& p, const UiNode& n) {
@@ -63,6 +82,10 @@ void Image::draw(Painter& p, const UiNode& n) {
         return;
     }
     const Texture& tex = *sprite->texture;
+    if (f >= 1 && border > 0) {
+        drawSliced(p.graphics(), *sprite, dst, border, borderScale * n.canvasScale, c);
+        return;
+    }
     if (f >= 1) {
         p.graphics().drawTexture(tex, sprite->region, dst, tinted(c));
         return;

@@ -20,6 +20,10 @@ public:
     /// "LeftToRight", "RightToLeft", "BottomToTop" or "TopToBottom".
     std::string fillDirection = "LeftToRight";
     bool blocksTouches = false;
+    /// Sprite pixels kept unstretched at each edge (a framed panel); 0 stretches the whole sprite.
+    /// Each kept pixel is borderScale reference pixels wide. Only for a full fill.
+    int border = 0;
+    float borderScale = 4;
 
     static void describe(TypeBuilder<Image>& t);
 

@@ -48,6 +48,17 @@ std::optional<Anchor> anchorFor(const std::string& name) {
 
 }  // namespace
 
+void Text::reportMissingGlyphs(FontCache& fonts, const std::string& shown) {
+    const std::vector<std::string> missing = fonts.missingGlyphs(shown);
+    if (missing.empty()) return;
+    std::string letters;
+    for (const std::string& m : missing) letters += (letters.empty() ? "" : " ") + m;
+    if (letters == reportedGlyphs_) return;
+    reportedGlyphs_ = letters;
+    logError("Text on " + gameObject().path() + ": the font \"" + fonts.path() + "\" cannot draw " + letters +
+             " of \"" + shown + "\" (the text must be UTF-8)");
+}
+
 void Text::draw(Painter& p, const UiNode& n) {
     auto anchor = anchorFor(alignment);
     if (!anchor) {
@@ -67,6 +78,7 @@ void Text::draw(Painter& p, const UiNode& n) {
     const LineAlign align = anchor->x < 0.25f ? LineAlign::Left : anchor->x > 0.75f ? LineAlign::Right : LineAlign::Center;
     Key key{text, pixelSize, std::max(0, wrapWidth), static_cast<int>(align), p.fonts().path()};
     if (!(key == key_)) {
+        if (key.text != key_.text || key.font != key_.font) reportMissingGlyphs(p.fonts(), key.text);
         key_ = std::move(key);
         texture_ = p.fonts().render(key_.text, key_.pixelSize, key_.wrapWidth, align);
     }

@@ -9,6 +9,8 @@
 
 namespace tl::ui {
 
+class FontCache;
+
 class Text : public Widget {
 public:
     std::string text;
@@ -35,9 +37,12 @@ private:
         std::string font;
         bool operator==(const Key&) const = default;
     };
+    void reportMissingGlyphs(FontCache& fonts, const std::string& shown);
+
     Key key_;
     TextureHandle texture_;
-    std::string reported_;  // the bad alignment already logged
+    std::string reported_;        // the bad alignment already logged
+    std::string reportedGlyphs_;  // the letters the font lacks, already logged
 };
 
 }  // namespace tl::ui

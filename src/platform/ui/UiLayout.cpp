@@ -22,15 +22,30 @@ bool insideCanvas(const GameObject& o) {
     return false;
 }
 
-void applyGroups(const GameObject& o, UiNode& n) {
+/// Applies the object's groups to its node; true when one of them is modal.
+bool applyGroups(const GameObject& o, UiNode& n) {
+    bool modal = false;
     for (CanvasGroup* g : o.getComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         n.interactable = n.interactable && g->interactable;
+        modal = modal || g->modal;
     }
+    return modal;
 }
 
 }  // namespace
+
+bool UiLayout::reachable(const UiNode& n) const {
+    if (modal_ < 0) return true;
+    const UiNode* at = &n;
+    for (;;) {
+        const auto i = static_cast<int>(at - nodes_.data());
+        if (i == modal_) return true;
+        if (at->parent < 0) return false;
+        at = &nodes_[static_cast<std::size_t>(at->parent)];
+    }
+}
 
 const UiNode* UiLayout::find(const GameObject* o) const {
     auto it = index_.find(o);
@@ -40,6 +55,7 @@ const UiNode* UiLayout::find(const GameObject* o) const {
 void UiLayout::build(World& world, PixelSize screen) {
     nodes_.clear();
     index_.clear();
+    modal_ = -1;
     screen_ = screen;
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.findObjectsOfType<Canvas>())
@@ -58,7 +74,7 @@ void UiLayout::build(World& world, PixelSize screen) {
         o.transform().scale = {scale, scale, 1};
         o.transform().rotation = 0;
         UiNode n{&o, {{0, 0}, size}, size / 2, {scale, scale}, scale, 1, true, -1};
-        applyGroups(o, n);
+        if (applyGroups(o, n)) modal_ = static_cast<int>(nodes_.size());
         if (auto* rt = o.getComponent<RectTransform>()) {
             rt->rect_ = n.rect;
             rt->scale_ = n.scale;
@@ -179,7 +195,7 @@ void UiLayout::place(GameObject& o, int parent) {
     local.y = written.y;
 
     UiNode n{&o, rect, pivot, mul(p.scale, own), p.canvasScale, p.alpha, p.interactable, parent};
-    applyGroups(o, n);
+    if (applyGroups(o, n)) modal_ = static_cast<int>(nodes_.size());
     if (rt) {
         rt->written_ = written;
         rt->rect_ = rect;

@@ -31,6 +31,10 @@ public:
     /// The node of an object laid out by the last build, or nullptr.
     const UiNode* find(const GameObject* o) const;
     PixelSize screen() const { return screen_; }
+    /// The topmost active modal group's node (the last in drawing order), or nullptr.
+    const UiNode* modal() const { return modal_ < 0 ? nullptr : &nodes_[static_cast<std::size_t>(modal_)]; }
+    /// The node lies inside the topmost modal group, or there is none: presses and input actions may reach it.
+    bool reachable(const UiNode& n) const;
 
 private:
     void place(GameObject& o, int parent);
@@ -55,6 +59,7 @@ private:
     bool built_ = false;
     std::unordered_map<const GameObject*, std::size_t> index_;
     PixelSize screen_;
+    int modal_ = -1;
 };
 
 }  // namespace tl::ui

@@ -39,8 +39,18 @@ void UiSystem::refresh() { layout_.refresh(world_, render_.screenSize()); }
 void UiSystem::input(World&) {
     worldPresses_.clear();
     refresh();
-    for (const PointerEvent& e : input_.pointerEvents()) route(e);
-    runActions();
+    bool modal = modalOpen();
+    for (const PointerEvent& e : input_.pointerEvents()) {
+        route(e);
+        modal = modal || modalOpen();
+    }
+    const bool submitUsed = focus_.step(layout_, input_);
+    if (submitUsed) refresh();
+    runActions(submitUsed);
+    refresh();
+    focus_.settle(layout_);
+    // The press that closed a modal panel was the panel's: nothing behind it acts on it either.
+    if (modal || modalOpen()) input_.holdActions();
     for (auto it = captured_.begin(); it != captured_.end();)
         it = it->second ? std::next(it) : captured_.erase(it);
 }
@@ -49,7 +59,7 @@ UiSystem::Hit UiSystem::hitAt(Vec2 ui) const {
     const auto& nodes = layout_.nodes();
     for (std::size_t i = nodes.size(); i-- > 0;) {
         const UiNode& n = nodes[i];
-        if (!n.rect.contains(ui)) continue;
+        if (!n.rect.contains(ui) || !layout_.reachable(n)) continue;
         bool block = false;
         for (Widget* w : n.object->getComponents<Widget>()) {
             if (!w->enabled()) continue;
@@ -61,15 +71,22 @@ UiSystem::Hit UiSystem::hitAt(Vec2 ui) const {
         // A blocker inside a button is part of the button.
         for (int j = n.parent; j >= 0; j = nodes[static_cast<std::size_t>(j)].parent) {
             const UiNode& up = nodes[static_cast<std::size_t>(j)];
+            if (!layout_.reachable(up)) break;
             for (Widget* w : up.object->getComponents<Widget>())
                 if (w->enabled() && w->hit(up) == Widget::Hit::Take) return {w, &up, false};
         }
         return {nullptr, nullptr, true};
     }
-    return {};
+    return {nullptr, nullptr, layout_.modal() != nullptr};  // beside a modal panel: nowhere
 }
 
 Widget* UiSystem::widgetAt(Vec2 screen) const { return hitAt(fromScreen(screen, screenHeight())).widget; }
+
+bool UiSystem::reachable(const GameObject& o) {
+    layoutNow();
+    const UiNode* n = layout_.find(&o);
+    return n && n->interactable && layout_.reachable(*n);
+}
 
 std::optional<Vec2> UiSystem::screenPointOf(const GameObject& o) const {
     const UiNode* n = layout_.find(&o);
@@ -100,8 +117,14 @@ void UiSystem::route(const PointerEvent& e) {
         const UiNode* n = w && w->isActiveAndEnabled() ? layout_.find(&w->gameObject()) : nullptr;
         if (e.phase == PointerPhase::Release) captured_.erase(it);
         if (!n) return;  // gone or hidden: its onDisable already let go
-        if (e.phase == PointerPhase::Drag) w->pointerDrag(info, *n);
-        else w->pointerUp(info, *n);
+        // Held since before a modal panel came up: the widget lets go, but does not act.
+        UiNode seen = *n;
+        seen.interactable = seen.interactable && layout_.reachable(*n);
+        if (e.phase == PointerPhase::Drag) {
+            if (seen.interactable) w->pointerDrag(info, seen);
+        } else {
+            w->pointerUp(info, seen);
+        }
     }
     // Handlers may have opened panels or moved widgets: the next change sees the new layout.
     refresh();
@@ -113,15 +136,27 @@ bool UiSystem::actionPending() const {
     return false;
 }
 
-void UiSystem::runActions() {
+void UiSystem::runActions(bool submitUsed) {
     if (!actionPending()) return;
     std::vector<std::string> done;
+    if (submitUsed) done.push_back("Submit");  // the focused button took it
+    // A modal panel up at the start keeps the frame's actions to itself, even once a click closed it.
+    const UiNode* modal = layout_.modal();
+    const Ref<GameObject> holder(modal ? modal->object : nullptr);
+    auto inReach = [&](const UiNode& n) {
+        if (!modal) return layout_.reachable(n);
+        for (const UiNode* at = &n;; at = &layout_.nodes()[static_cast<std::size_t>(at->parent)]) {
+            if (holder && at->object == holder.get()) return layout_.reachable(n);
+            if (at->parent < 0) return false;
+        }
+    };
     for (bool clicked = true; clicked;) {
         clicked = false;
         const auto& nodes = layout_.nodes();
         for (std::size_t i = nodes.size(); i-- > 0 && !clicked;) {
             for (Button* b : nodes[i].object->getComponents<Button>()) {
                 if (!b->enabled() || b->inputAction.empty() || !b->interactable || !nodes[i].interactable) continue;
+                if (!inReach(nodes[i])) continue;
                 if (std::find(done.begin(), done.end(), b->inputAction) != done.end()) continue;
                 if (!input_.actionPressed(b->inputAction)) continue;
                 done.push_back(b->inputAction);
@@ -140,6 +175,7 @@ void UiSystem::draw(Graphics& g) {
     for (const UiNode& n : layout_.nodes())
         for (Widget* w : n.object->getComponents<Widget>())
             if (w->enabled()) w->draw(painter, n);
+    focus_.draw(painter, layout_);
 }
 
 }  // namespace tl::ui

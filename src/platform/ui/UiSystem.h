@@ -4,8 +4,10 @@
 // a widget that takes it (button, slider, joystick) or over a touch blocker is the interface's;
 // any other press is a world press, handed to the world-press handler (the app wires it to the
 // camera and the physics taps) and listed in worldPresses(). Input actions ("Submit", "Pause")
-// click the topmost button bound to them. In the render step it draws every canvas over the
-// world, as a RenderSystem overlay.
+// click the topmost button bound to them. While a modal group is up (CanvasGroup.modal) only
+// its widgets take presses and actions, no press reaches the world, and the frame's input
+// actions are held from game code (also in the frame a press closes it). In the render step it
+// draws every canvas over the world, as a RenderSystem overlay.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "platform/core/System.h"
 #include "platform/input/Pointers.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/UiLayout.h"
 
@@ -60,6 +63,13 @@ public:
     /// The centre of an object's rectangle in screen pixels (y down), as last laid out; lets
     /// tests and the scripted runner press a widget by name.
     std::optional<Vec2> screenPointOf(const GameObject& o) const;
+    /// A modal group is up, as last laid out.
+    bool modalOpen() const { return layout_.modal() != nullptr; }
+    /// The object is laid out, no widget group above it says non-interactable, and no modal
+    /// group shuts it out: what a press or an action could reach. The layout is redone first.
+    bool reachable(const GameObject& o);
+    /// The object the keyboard and controller focus is on, while it shows; nullptr otherwise.
+    GameObject* focused() const { return focus_.focused(); }
 
 private:
     struct Hit {
@@ -73,7 +83,7 @@ private:
     void refresh();
     /// A button's input action was pressed this frame.
     bool actionPending() const;
-    void runActions();
+    void runActions(bool submitUsed);
     void draw(Graphics& g);
     float screenHeight() const;
 
@@ -82,6 +92,7 @@ private:
     RenderSystem& render_;
     FontCache fonts_;
     UiLayout layout_;
+    Focus focus_;
     std::map<int, Ref<Widget>> captured_;  // pointer id -> the widget that took its press
     std::vector<WorldPress> worldPresses_;
     WorldPressHandler onWorldPress_;

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL_mixer.h>
+#include <SDL_timer.h>
+
 #include "AudioFixture.h"
 #include "platform/audio/SdlAudioBackend.h"
 
@@ -35,6 +38,45 @@ TEST_F(SdlAudioBackendTest, VoicesPlayPauseResumeAndStopOnChannels) {
     backend->stop(v);
     EXPECT_TRUE(backend->finished(v));
     EXPECT_EQ(backend->start({silentClip("empty", 0), false, false, 1, "Empty"}), 0u);
+}
+
+// A clip whose samples are still being rendered: its voice waits, keeps what is asked of it
+// meanwhile, and starts on a channel at the first advance after they arrive.
+TEST_F(SdlAudioBackendTest, AVoiceWhoseClipIsStillRenderingStartsOnceItArrivesAsItWasLeft) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)(SdlAudioBackend&, VoiceId);
+        bool samples;  // false: the render was given up
+        int playing, paused;
+    };
+    const Case cases[] = {
+        {"left alone", [](SdlAudioBackend&, VoiceId) {}, true, 1, 0},
+        {"paused", [](SdlAudioBackend& b, VoiceId v) { b.pause(v); }, true, 1, 1},
+        {"paused and resumed", [](SdlAudioBackend& b, VoiceId v) { b.pause(v); b.resume(v); }, true, 1, 0},
+        {"stopped", [](SdlAudioBackend& b, VoiceId v) { b.stop(v); }, true, 0, 0},
+        {"given up", [](SdlAudioBackend&, VoiceId) {}, false, 0, 0},
+    };
+    // SDL_mixer marks a pause with SDL's tick count, and 0 (the device's first millisecond)
+    // reads as no pause at all.
+    SDL_Delay(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = "music";
+        clip->pending = std::make_shared<PendingSamples>(kAudioRate);
+        const VoiceId v = backend->start({clip, true, false, 0.5f, "Music"});
+        ASSERT_NE(v, 0u);
+        c.meanwhile(*backend, v);
+        backend->advance(0.02);
+        EXPECT_EQ(Mix_Playing(-1), 0) << "nothing plays before the samples are there";
+        EXPECT_EQ(backend->finished(v), c.playing == 0 && c.samples);
+        clip->pending->fulfil(c.samples ? std::vector<float>(kAudioRate, 0.0f) : std::vector<float>{});
+        backend->advance(0.02);
+        EXPECT_EQ(Mix_Playing(-1), c.playing);
+        EXPECT_EQ(Mix_Paused(-1), c.paused);
+        EXPECT_EQ(backend->finished(v), c.playing == 0);
+        backend->stop(v);
+    }
 }
 
 TEST_F(SdlAudioBackendTest, ChannelsGrowWhenAllAreBusyAndTheDeviceIsHeldOnce) {

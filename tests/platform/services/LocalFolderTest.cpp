@@ -36,6 +36,21 @@ TEST_F(LocalFolderTest, ACommitReplacesTheFileWholeAndLeavesNothingElse) {
     EXPECT_EQ(d.read(game).second, "4|1|1|");
 }
 
+// File work waits on no network: every request completes at the first frame after it, in every
+// run, so a recorded play replays frame for frame.
+TEST_F(LocalFolderTest, EveryRequestCompletesAtTheFirstFrameAfterIt) {
+    Device d(makeLocalFolderBackend(folder));
+    for (int run = 0; run < 20; ++run) {
+        ASSERT_TRUE(d.signIn());
+        EXPECT_EQ(d.framesWaited, 1);
+        ASSERT_EQ(d.store("SaveGame", "save " + std::to_string(run)), RequestStatus::Success);
+        auto [status, game] = d.open("SaveGame");
+        EXPECT_EQ(d.framesWaited, 1);
+        EXPECT_EQ(d.read(game).second, "save " + std::to_string(run));
+        EXPECT_EQ(d.framesWaited, 1);
+    }
+}
+
 // The file size limit makes the write fail halfway, as a full disk would.
 TEST_F(LocalFolderTest, AWriteThatFailsHalfwayLeavesTheOldSavedGameWhole) {
     Device d(makeLocalFolderBackend(folder));

@@ -46,6 +46,35 @@ TEST_F(DrawTest, TextDrawsItsStringInItsRectangle) {
     EXPECT_EQ(drawn(RecordingGraphics::Kind::Texture)[0].texture, "text: Oil 99%");
 }
 
+TEST_F(DrawTest, SpanishLettersAreDrawnAsTheLettersTheyAre) {
+    ui::FontCache fonts;  // the interface's own font
+    EXPECT_TRUE(fonts.missingGlyphs("ñáéíóúü¿¡ ÑÁÉÍÓÚÜ").empty()) << "the interface font has every Spanish letter";
+    EXPECT_EQ(fonts.missingGlyphs("a\xF1o"), std::vector<std::string>{"\uFFFD"}) << "Latin-1 bytes are not letters";
+
+    // Each word with its accent against the same word without: as wide (one glyph for one
+    // letter, not two for its two UTF-8 bytes), yet drawn differently.
+    const std::pair<const char*, const char*> words[] = {
+        {"año", "ano"}, {"¿Qué?", "?Que?"}, {"¡Corre!", "!Corre!"}, {"pingüino", "pinguino"}, {"ÉXITO", "EXITO"}};
+    for (const auto& [spanish, plain] : words) {
+        SCOPED_TRACE(spanish);
+        TextureHandle a = fonts.render(spanish, 48, 0, ui::LineAlign::Left);
+        TextureHandle b = fonts.render(plain, 48, 0, ui::LineAlign::Left);
+        ASSERT_TRUE(a && b);
+        EXPECT_NEAR(a->width(), b->width(), 4);
+        EXPECT_NE(a->pixels().rgba, b->pixels().rgba);
+    }
+
+    std::vector<std::string> errors;
+    LogSink previous = setLogSink([&](LogLevel, std::string_view m) { errors.emplace_back(m); });
+    GameObject& o = widget("Label", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 100});
+    o.addComponent<ui::Text>().text = "bad \xF1";
+    frame();
+    frame();
+    setLogSink(previous);
+    ASSERT_EQ(errors.size(), 1u) << "said once";
+    EXPECT_NE(errors[0].find("Text on Canvas/Label: the font"), std::string::npos) << errors[0];
+}
+
 TEST_F(DrawTest, TextAlignsToTheCornersAndWraps) {
     GameObject& o = widget("Label", nullptr, {0.5f, 0.5f}, {0, 0}, {300, 400});
     auto& text = o.addComponent<ui::Text>();
