@@ -91,7 +91,8 @@ std::optional<BoundTrack> BoundTrack::bind(const Track& track, GameObject& root,
     return bound;
 }
 
-bool BoundTrack::alive() const { return object_ && (!info_.type || component_); }
+// A component lives no longer than its object: one look tells both.
+bool BoundTrack::alive() const { return info_.type ? static_cast<bool>(component_) : static_cast<bool>(object_); }
 
 void BoundTrack::apply(float t) const {
     const Track::Sample s = track_->at(t);
