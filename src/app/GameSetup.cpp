@@ -179,7 +179,8 @@ void createSystems(World& world) {
     world.system<AudioSystem>();
     // The game data reads the development keys, moves the volume sliders and sets the mixer.
     auto& ports = world.system<ProgressPorts>();
-    ports.keyPressedThisFrame = [&input](std::string_view key) { return input.getKeyDown(key); };
+    // An open dialogue holds the development keys with every other action.
+    ports.keyPressedThisFrame = [&input](std::string_view key) { return !input.actionsHeld() && input.getKeyDown(key); };
     ports.setSliderValue = [](GameObject& o, float v) {
         auto* slider = o.getComponent<ui::Slider>();
         if (slider) slider->setValue(v);

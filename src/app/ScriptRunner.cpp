@@ -18,6 +18,7 @@
 #include "dialogue/DialogueManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/Escorpitron.h"
+#include "level/PalancaTutorial.h"
 #include "menus/LevelStats.h"
 #include "menus/MapasoWeno.h"
 #include "menus/StartMenu.h"
@@ -132,6 +133,19 @@ void dumpSettings(World& w, json& state) {
     auto* manager = w.findObjectOfType<DialogueManager>();
     state["dialogue"] = manager ? json{{"active", manager->dialogueActive}, {"sentence", manager->shownSentence()}}
                                 : json(nullptr);
+    if (manager) {
+        json arrows = json::array();
+        for (const auto& a : manager->arrows)
+            if (a && a->activeInHierarchy()) arrows.push_back(a->name());
+        state["dialogue"]["arrows"] = arrows;  // the tutorial arrows on show, by name
+    }
+    // The tutorial's hint panel: which hint it shows, if any.
+    auto shown = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+    state["hint"] = nullptr;
+    if (auto* hint = w.findObjectOfType<PalancaTutorial>()) {
+        if (shown(hint->sarcofagoPanel)) state["hint"] = "sarcophagus";
+        if (shown(hint->palancaPanel)) state["hint"] = "lever";
+    }
 }
 
 // The objects beside o, o among them, in order: its parent's children or the scene's roots.
@@ -301,6 +315,9 @@ std::string ScriptRunner::dump() {
         state["player"]["canPlaceTorch"] = canvas->canPlaceTorch;
         state["panels"] = {{"win", canvas->winPanel && canvas->winPanel->activeInHierarchy()},
                            {"lose", canvas->losePanel && canvas->losePanel->activeInHierarchy()}};
+        int stars = 0;  // the win panel's stars on show
+        for (const auto& star : canvas->treasuresCollectedImg) stars += star && star->activeInHierarchy() ? 1 : 0;
+        state["panels"]["stars"] = stars;
     } else {
         state["player"] = nullptr;
         state["panels"] = {{"win", false}, {"lose", false}};
@@ -313,6 +330,8 @@ std::string ScriptRunner::dump() {
         auto* agent = mummy->getComponent<NavAgent>();
         state["mummy"] = {{"x", mummy->position().x}, {"y", mummy->position().y}, {"active", mummy->activeInHierarchy()},
                           {"speed", agent ? agent->speed : 0.0f}};
+        auto* enemy = mummy->getComponent<Enemy>();
+        state["mummy"]["stunned"] = enemy && enemy->flashed();
     } else {
         state["mummy"] = nullptr;
     }

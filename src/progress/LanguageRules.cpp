@@ -92,7 +92,8 @@ void checkSentences(GameObject& o, const Dialogue& d, RuleReport& report) {
     const bool en = !d.sentences.empty(), es = !d.sentencesEs.empty();
     if (en != es)
         report.error(&o, en ? "Dialogue.sentencesEs" : "Dialogue.sentences",
-                     std::to_string(en ? d.sentences.size() : d.sentencesEs.size()) + " sentences in " +
+                     std::to_string(en ? d.sentences.size() : d.sentencesEs.size()) +
+                         ((en ? d.sentences.size() : d.sentencesEs.size()) == 1 ? " sentence in " : " sentences in ") +
                          (en ? "English" : "Spanish") + " and none in " + (en ? "Spanish" : "English"));
     for (const auto* list : {&d.sentences, &d.sentencesEs})
         for (std::size_t i = 0; i < list->size(); ++i)

@@ -108,6 +108,8 @@ TEST_F(Level01, TakingAllThreeTreasuresAndWalkingOutWinsThreeStarsAndABestTime) 
     const GameObject* camera = game->world().find("Main Camera");
     ASSERT_NE(camera, nullptr);
     EXPECT_FALSE(camera->getComponent<AudioSource>()->isPlaying()) << "the ambience stays paused after the win";
+    run("wait 1.5\n");
+    EXPECT_EQ(state()["panels"]["stars"], 3) << "the win panel has shown its three stars, a second apart";
 
     // A new game reads it back.
     start();

@@ -35,7 +35,8 @@ protected:
         AppPaths::setOverride("");
         std::filesystem::remove_all(dir);
     }
-    void start(const std::string& scene, std::uint64_t seed) {
+    /// Starts the scene headless; lang "en" or "es" plays in that language, "" in the system's.
+    void start(const std::string& scene, std::uint64_t seed, const std::string& lang = "") {
         runner.reset();
         game.reset();
         dir = std::filesystem::temp_directory_path() /
@@ -48,6 +49,7 @@ protected:
         o.seed = seed;
         o.seedGiven = true;
         o.dataDir = dir.string();
+        o.lang = lang;
         game = std::make_unique<Game>(o);
         ASSERT_TRUE(game->ok());
         runner = std::make_unique<ScriptRunner>(*game);

@@ -1,6 +1,8 @@
 // Dialogue zones stop the level and show their sentences one by one; the first one waits a
 // second; the panel holds every input while it is open; the first dialogue's last sentence
 // shows arrows 8 and 9, and every closing hides the arrows.
+#include <filesystem>
+
 #include "dialogue/DialogueFixture.h"
 #include "enemies/Enemy.h"
 #include "platform/nav/NavAgent.h"
@@ -155,11 +157,23 @@ TEST_F(DialogueTest, NothingElseActsWhileTheDialogueIsOpen) {
     run(1.05f);
     ASSERT_TRUE(open());
     const float oil = canvas().oilAmount;
+    const bool saved = std::filesystem::exists(DataManager::savePath());
 
     press("Space");  // Flash's key too: it only reads on
     EXPECT_EQ(shown(), "Two.");
     press("F");
     press("E");
+    press("N");  // the development keys rest too
+    auto& in = world.system<InputSystem>();
+    in.controllerAdded(1);
+    for (ControllerButton b : {ControllerButton::X, ControllerButton::Y}) {  // Flash's and Torch's buttons
+        in.controllerButton(1, b, true);
+        world.step(kFrame);
+        in.controllerButton(1, b, false);
+        world.step(kFrame);
+    }
+    EXPECT_EQ(shown(), "Two.") << "X and Y, keys of the level, and the development key left the panel as it was";
+    EXPECT_EQ(std::filesystem::exists(DataManager::savePath()), saved) << "N saved nothing";
     tapScreen(*world.system<ui::UiSystem>().screenPointOf(flashButton->gameObject()));
     EXPECT_FALSE(open()) << "the tap on the HUD's flash button was the panel's: it closed";
     EXPECT_EQ(canvas().oilAmount, oil) << "no flash, no oil spent";

@@ -88,7 +88,7 @@ TEST_F(LanguageRulesTest, OneLanguageWithoutTheOtherIsNamed) {
          "scenes/level.json: Zone: Dialogue.sentencesEs: 2 sentences in English and none in Spanish"},
         {"a dialogue in Spanish only",
          scene("", "", R"({"name": "Zone", "components": {"Dialogue": {"sentencesEs": ["Hola."]}}})"),
-         "scenes/level.json: Zone: Dialogue.sentences: 1 sentences in Spanish and none in English"},
+         "scenes/level.json: Zone: Dialogue.sentences: 1 sentence in Spanish and none in English"},
         {"an empty sentence",
          scene("", "", R"({"name": "Zone", "components": {"Dialogue": {"sentences": ["Hi."], "sentencesEs": [""]}}})"),
          "scenes/level.json: Zone: Dialogue.sentencesEs[0]: an empty sentence"},
