@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "BenchHud.h"
@@ -178,10 +179,64 @@ void BM_ShadowGeometry60x40(benchmark::State& state) {
     if (bareMedian > 0) state.counters["share_of_bare"] = p.median / 1000 / bareMedian;
 }
 
+/// Process CPU time in milliseconds: the renderer's worker threads included, so that a busy
+/// machine's waits do not count.
+double cpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+/// The lit, shadowed frame and a bare clear-and-present taking turns frame by frame, so that
+/// both see the same load of a shared machine; the ratio is of their medians.
+// Each iteration is one lit, shadowed frame (logic and drawing) followed by a bare
+// clear-and-present, after the warm-up: taking turns, both see the same load of a shared
+// machine. The reported time is the lit frame; the ratio is of the two medians.
+void BM_ShadowedBesideBare(benchmark::State& state) {
+    SDL_Renderer* r = static_cast<SdlGraphics&>(window().graphics()).renderer();
+    std::vector<double> litMs, bareMs, litCpu, bareCpu;
+    World world;
+    BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR, true);
+    RenderSystem& rs = world.system<RenderSystem>();
+    BenchHud hud(rs, rs.sprites().find("test/character#idle"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto pair = [&](bool keep) {
+        const double c0 = cpuMillis();
+        const auto t0 = Clock::now();
+        window().pumpEvents();
+        bw.walk(kFrame);
+        world.step(kFrame);
+        const double c1 = cpuMillis();
+        const auto t1 = Clock::now();
+        window().pumpEvents();
+        SDL_SetRenderDrawColor(r, 8, 8, 12, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        const double c2 = cpuMillis();
+        const auto t2 = Clock::now();
+        if (!keep) return 0.0;
+        litMs.push_back(millis(t1 - t0));
+        bareMs.push_back(millis(t2 - t1));
+        litCpu.push_back(c1 - c0);
+        bareCpu.push_back(c2 - c1);
+        return litMs.back();
+    };
+    for (int f = 0; f < kWarmUp; ++f) pair(false);
+    for (auto _ : state) state.SetIterationTime(pair(true) / 1e3);
+    const double lit = percentiles(litMs).median, bare = percentiles(bareMs).median;
+    const double litC = percentiles(litCpu).median, bareC = percentiles(bareCpu).median;
+    state.counters["lit_median_ms"] = lit;
+    state.counters["bare_median_ms"] = bare;
+    state.counters["ratio"] = lit / bare;
+    state.counters["lit_cpu_ms"] = litC;
+    state.counters["bare_cpu_ms"] = bareC;
+    state.counters["cpu_ratio"] = litC / bareC;
+}
+
 BENCHMARK(BM_BareClearPresent)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LitWorld60x40)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LitWorld60x40Shadowed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShadowGeometry60x40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShadowedBesideBare)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tl::bench

@@ -91,8 +91,13 @@ public:
     virtual void fillRect(Rect r, Color c, BlendMode blend = BlendMode::Alpha) = 0;
     /// Draws a region of a texture (nullopt: all of it) into dst.
     virtual void drawTexture(const Texture& t, std::optional<PixelRect> src, Rect dst, const DrawParams& p = {}) = 0;
-    /// Draws an offscreen target stretched over dst (smoothly filtered).
-    virtual void drawTarget(TargetId t, Rect dst, Color tint = {1, 1, 1, 1}, BlendMode blend = BlendMode::Alpha) = 0;
+    /// Whether parts of a target drawn side by side with drawTarget's src join as the whole
+    /// target drawn at once would (no seams in the smoothing).
+    virtual bool joinsTargetParts() const = 0;
+    /// Draws an offscreen target (or the src part of it) stretched over dst, smoothly filtered
+    /// with the texels round src, as if the whole target were drawn and dst cut out of it.
+    virtual void drawTarget(TargetId t, Rect dst, Color tint = {1, 1, 1, 1}, BlendMode blend = BlendMode::Alpha,
+                            std::optional<PixelRect> src = std::nullopt) = 0;
     /// Draws triangles (every three indices one triangle), textured when t is given.
     virtual void drawTriangles(const Texture* t, std::span<const Vertex> vertices, std::span<const int> indices,
                                BlendMode blend = BlendMode::Alpha) = 0;

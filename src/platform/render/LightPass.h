@@ -2,7 +2,9 @@
 // Private to rendering: the 2D light of a view. The light map (half the view's resolution,
 // smoothly stretched) starts at the ambient colour, each point light adds its soft circle,
 // cut by the shadows of the occluders in its reach (Shadows.h), and the map is multiplied
-// over what the view has drawn, so the unlit rest stays dark.
+// over what the view has drawn, so the unlit rest stays dark. Only the squares the lights reach
+// are stretched from the map (where their lit areas lie); the rest is multiplied by the ambient
+// colour, which is the same.
 #include <vector>
 
 #include "platform/render/CameraView.h"
@@ -26,7 +28,8 @@ public:
 
 private:
     TargetId mapFor(Graphics& g, PixelSize size);
-    void drawLight(Graphics& g, const CameraView& view, const PointLight& l);
+    /// Draws the light into the map; true when it was cut by shadows (vertices_ hold its area).
+    bool drawLight(Graphics& g, const CameraView& view, const PointLight& l);
     std::vector<OccluderShape> shapes_;  // this frame's occluders in world space
     LitArea area_;
     std::vector<Vertex> vertices_;

@@ -95,13 +95,14 @@ void RecordingGraphics::drawTexture(const Texture& t, std::optional<PixelRect> s
     if (inner_) inner_->drawTexture(t, src, dst, p);
 }
 
-void RecordingGraphics::drawTarget(TargetId t, Rect dst, Color tint, BlendMode blend) {
+void RecordingGraphics::drawTarget(TargetId t, Rect dst, Color tint, BlendMode blend, std::optional<PixelRect> src) {
     Command& cmd = record(Kind::Target);
     cmd.rect = dst;
     cmd.color = tint;
     cmd.blend = blend;
     cmd.drawnTarget = t;
-    if (inner_) inner_->drawTarget(t, dst, tint, blend);
+    cmd.source = src;
+    if (inner_) inner_->drawTarget(t, dst, tint, blend, src);
 }
 
 void RecordingGraphics::drawTriangles(const Texture* t, std::span<const Vertex> vertices, std::span<const int> indices,

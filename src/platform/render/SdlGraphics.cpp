@@ -45,10 +45,57 @@ struct SdlGraphics::Impl {
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // textures outliving us skip destruction
     std::uint64_t serial = nextSerial();
     std::vector<SDL_Texture*> targets;                      // TargetId value - 1
+    std::vector<SDL_Vertex> vertices;                       // drawTriangles' scratch, kept between calls
     TargetId target;
     PixelSize screen;
 
+    // Straight copies of one texture with one blend, one after another, go to SDL as one
+    // geometry call: SDL sends each copy as a draw call of its own, and a software GL pays for
+    // every one. Not on SDL's software renderer, which draws copies its own way. The batch
+    // holds its texture's upload, so that a texture dropped after its draw lives until sent.
+    bool batching = false;
+    std::shared_ptr<void> batchUpload;
+    SDL_BlendMode batchBlend = SDL_BLENDMODE_NONE;
+    std::vector<SDL_Vertex> batch;
+    std::vector<int> batchIndices;
+
+    void flush() {
+        if (batch.empty()) return;
+        auto* tex = static_cast<SDL_Texture*>(batchUpload.get());
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, batchBlend);
+        SDL_RenderGeometry(renderer, tex, batch.data(), static_cast<int>(batch.size()), batchIndices.data(),
+                           static_cast<int>(batchIndices.size()));
+        batch.clear();
+        batchIndices.clear();
+        batchUpload.reset();
+    }
+
+    /// Adds the quad dst showing the part src of t (w x h pixels), tinted c.
+    void addQuad(const Texture& t, SDL_Rect src, SDL_FRect dst, Color c, SDL_BlendMode blend) {
+        const std::shared_ptr<void>& upload = t.upload().handle;
+        if (upload != batchUpload || blend != batchBlend) {
+            flush();
+            batchUpload = upload;
+            batchBlend = blend;
+        }
+        const float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+        const float u0 = static_cast<float>(src.x) / w, v0 = static_cast<float>(src.y) / h;
+        const float u1 = static_cast<float>(src.x + src.w) / w, v1 = static_cast<float>(src.y + src.h) / h;
+        const SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        const int first = static_cast<int>(batch.size());
+        batch.push_back({{dst.x, dst.y}, col, {u0, v0}});
+        batch.push_back({{dst.x + dst.w, dst.y}, col, {u1, v0}});
+        batch.push_back({{dst.x + dst.w, dst.y + dst.h}, col, {u1, v1}});
+        batch.push_back({{dst.x, dst.y + dst.h}, col, {u0, v1}});
+        // Split along the same diagonal as SDL's own copy, so that the texels land alike.
+        batchIndices.insert(batchIndices.end(), {first, first + 1, first + 3, first + 3, first + 1, first + 2});
+    }
+
     ~Impl() {
+        batch.clear();
+        batchUpload.reset();
         for (SDL_Texture* t : targets)
             if (t) SDL_DestroyTexture(t);
         alive.reset();
@@ -101,6 +148,8 @@ SdlGraphics::~SdlGraphics() = default;
 std::unique_ptr<SdlGraphics> SdlGraphics::forRenderer(SDL_Renderer* renderer) {
     auto impl = std::make_unique<Impl>();
     impl->renderer = renderer;
+    SDL_RendererInfo info{};
+    impl->batching = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     return std::unique_ptr<SdlGraphics>(new SdlGraphics(std::move(impl)));
 }
 
@@ -120,6 +169,12 @@ std::unique_ptr<SdlGraphics> SdlGraphics::software(int w, int h) {
 
 SDL_Renderer* SdlGraphics::renderer() const { return impl_->renderer; }
 
+bool SdlGraphics::joinsTargetParts() const {
+    // SDL's software stretch smooths only within the source rectangle, so parts show seams.
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
+
 PixelSize SdlGraphics::outputSize() const { return impl_->queryScreen(); }
 
 PixelSize SdlGraphics::targetSize() const {
@@ -137,12 +192,15 @@ void SdlGraphics::beginFrame() {
 }
 
 void SdlGraphics::endFrame() {
+    impl_->flush();
     setTarget({});
     SDL_RenderPresent(impl_->renderer);
 }
 
 TargetId SdlGraphics::createTarget(int w, int h) {
-    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+    impl_->flush();
+    // The window's own layout: drawing the map over the frame then needs no swizzle.
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                        std::max(1, w), std::max(1, h));
     if (!t) {
         logError(std::string("cannot make an offscreen target: ") + SDL_GetError());
@@ -159,6 +217,7 @@ TargetId SdlGraphics::createTarget(int w, int h) {
 }
 
 void SdlGraphics::destroyTarget(TargetId id) {
+    impl_->flush();
     SDL_Texture* t = impl_->targetTexture(id);
     if (!t) return;
     if (impl_->target == id) setTarget({});
@@ -167,6 +226,7 @@ void SdlGraphics::destroyTarget(TargetId id) {
 }
 
 void SdlGraphics::setTarget(TargetId id) {
+    impl_->flush();
     SDL_Texture* t = impl_->targetTexture(id);
     if (id && !t) return;  // a destroyed or unknown target: keep drawing where we were
     SDL_SetRenderTarget(impl_->renderer, t);
@@ -177,6 +237,7 @@ void SdlGraphics::setTarget(TargetId id) {
 TargetId SdlGraphics::target() const { return impl_->target; }
 
 void SdlGraphics::setClip(std::optional<Rect> r) {
+    impl_->flush();
     if (!r) {
         SDL_RenderSetClipRect(impl_->renderer, nullptr);
         return;
@@ -188,19 +249,24 @@ void SdlGraphics::setClip(std::optional<Rect> r) {
 }
 
 void SdlGraphics::clear(Color c) {
+    impl_->flush();
     SDL_Renderer* r = impl_->renderer;
     SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    if (SDL_RenderIsClipEnabled(r)) {  // SDL_RenderClear ignores the clip
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(r, &clip);
+    SDL_Rect clip{};
+    if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
+    const PixelSize size = targetSize();
+    // SDL_RenderClear ignores the clip; it is far cheaper than a fill, so use it whenever the
+    // clip holds the whole target (a camera filling the window).
+    if (!SDL_RenderIsClipEnabled(r) || (clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= size.w && clip.y + clip.h >= size.h)) {
+        SDL_RenderClear(r);
+    } else {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(r, &clip);
-    } else {
-        SDL_RenderClear(r);
     }
 }
 
 void SdlGraphics::fillRect(Rect rect, Color c, BlendMode blend) {
+    impl_->flush();
     SDL_Renderer* r = impl_->renderer;
     SDL_SetRenderDrawBlendMode(r, sdlBlend(blend));
     SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
@@ -211,13 +277,19 @@ void SdlGraphics::fillRect(Rect rect, Color c, BlendMode blend) {
 void SdlGraphics::drawTexture(const Texture& t, std::optional<PixelRect> src, Rect dst, const DrawParams& p) {
     SDL_Texture* tex = impl_->uploaded(t);
     if (!tex) return;
-    tint(tex, p.tint);
-    SDL_SetTextureBlendMode(tex, sdlBlend(p.blend));
     SDL_Rect s{};
     if (src) s = {src->x, src->y, src->w, src->h};
     const SDL_FRect d = sdlRect(dst);
     const int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (p.angle == 0 && !p.pivot && flip == 0) {
+    const bool straight = p.angle == 0 && !p.pivot && flip == 0;
+    if (straight && impl_->batching) {
+        impl_->addQuad(t, src ? s : SDL_Rect{0, 0, t.width(), t.height()}, d, p.tint, sdlBlend(p.blend));
+        return;
+    }
+    impl_->flush();
+    tint(tex, p.tint);
+    SDL_SetTextureBlendMode(tex, sdlBlend(p.blend));
+    if (straight) {
         SDL_RenderCopyF(impl_->renderer, tex, src ? &s : nullptr, &d);
         return;
     }
@@ -227,21 +299,26 @@ void SdlGraphics::drawTexture(const Texture& t, std::optional<PixelRect> src, Re
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlGraphics::drawTarget(TargetId id, Rect dst, Color c, BlendMode blend) {
+void SdlGraphics::drawTarget(TargetId id, Rect dst, Color c, BlendMode blend, std::optional<PixelRect> src) {
+    impl_->flush();
     SDL_Texture* t = impl_->targetTexture(id);
     if (!t || id == impl_->target) return;
     tint(t, c);
     SDL_SetTextureBlendMode(t, sdlBlend(blend));
     const SDL_FRect d = sdlRect(dst);
-    SDL_RenderCopyF(impl_->renderer, t, nullptr, &d);
+    SDL_Rect s{};
+    if (src) s = {src->x, src->y, src->w, src->h};
+    SDL_RenderCopyF(impl_->renderer, t, src ? &s : nullptr, &d);
 }
 
 void SdlGraphics::drawTriangles(const Texture* t, std::span<const Vertex> vertices, std::span<const int> indices,
                                 BlendMode blend) {
+    impl_->flush();
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* tex = t ? impl_->uploaded(*t) : nullptr;
     if (t && !tex) return;
-    std::vector<SDL_Vertex> v(vertices.size());
+    std::vector<SDL_Vertex>& v = impl_->vertices;
+    v.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& s = vertices[i];
         v[i] = {{s.position.x, s.position.y}, {byte(s.color.r), byte(s.color.g), byte(s.color.b), byte(s.color.a)},
@@ -257,6 +334,7 @@ void SdlGraphics::drawTriangles(const Texture* t, std::span<const Vertex> vertic
 }
 
 void SdlGraphics::drawLines(std::span<const Vec2> points, Color c, bool closed) {
+    impl_->flush();
     if (points.size() < 2) return;
     std::vector<SDL_FPoint> p;
     p.reserve(points.size() + 1);
@@ -269,6 +347,7 @@ void SdlGraphics::drawLines(std::span<const Vec2> points, Color c, bool closed) 
 }
 
 Image SdlGraphics::readPixels() {
+    impl_->flush();
     const PixelSize size = targetSize();
     Image img(size.w, size.h);
     if (img.empty()) return img;

@@ -32,7 +32,8 @@ public:
     void clear(Color c) override;
     void fillRect(Rect r, Color c, BlendMode blend) override;
     void drawTexture(const Texture& t, std::optional<PixelRect> src, Rect dst, const DrawParams& p) override;
-    void drawTarget(TargetId t, Rect dst, Color tint, BlendMode blend) override;
+    bool joinsTargetParts() const override;
+    void drawTarget(TargetId t, Rect dst, Color tint, BlendMode blend, std::optional<PixelRect> src) override;
     void drawTriangles(const Texture* t, std::span<const Vertex> vertices, std::span<const int> indices,
                        BlendMode blend) override;
     void drawLines(std::span<const Vec2> points, Color c, bool closed) override;

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "RenderFixture.h"
 #include "TempDir.h"
 #include "Xvfb.h"
 #include "platform/render/AmbientLight.h"
+#include "platform/render/LightOccluder.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/TileMapRenderer.h"
 #include "platform/render/Window.h"
@@ -116,6 +118,29 @@ TEST_F(ScreenshotTest, LanternLightsACircleAndTheRestIsDark) {
     EXPECT_GT(nearTorch, 0.08f);
     EXPECT_LT(farFloor, 0.05f);
     EXPECT_GT(nearLantern, 5 * farFloor);
+}
+
+TEST_F(ScreenshotTest, TheDarkBeyondTheLightsReachIsTheSameAsTheWholeLightMapStretched) {
+    // Only where a light reaches is the light map stretched; the frame must match the one where
+    // a black light reaching everywhere makes the whole map stretched.
+    World& w = litScene();
+    GameObject& wall = w.createObject("Wall");
+    wall.transform().position = {-1.5f, 0.5f, 0};
+    wall.addComponent<LightOccluder>().size = {0.5f, 3};
+    GameObject& second = w.createObject("Second");
+    second.transform().position = {-2, -1.5f, 0};
+    second.addComponent<PointLight>().radius = 2;
+    RenderSystem& rs = w.system<RenderSystem>();
+    const Image parts = rs.renderToImage();
+    auto& black = w.createObject("Black").addComponent<PointLight>();
+    black.radius = 40;
+    black.color = {0, 0, 0, 1};
+    const Image whole = rs.renderToImage();
+    ASSERT_EQ(parts.rgba.size(), whole.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) worst = std::max(worst, std::abs(parts.rgba[i] - whole.rgba[i]));
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(*std::max_element(parts.rgba.begin(), parts.rgba.end()), 100);  // something is lit
 }
 
 TEST_F(ScreenshotTest, RealWindowReportsItsSizeAndPassesEventsOn) {
