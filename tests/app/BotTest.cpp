@@ -61,7 +61,7 @@ TEST_P(Bot, WinsTheLevelWithThreeStarsInTime) {
 INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                          ::testing::Values(LevelCase{"Level01", 3, 5, 100}, LevelCase{"Level02", 4, 5, 100},
                                            LevelCase{"Level03", 5, 5, 100}, LevelCase{"Level04", 6, 5, 100},
-                                           LevelCase{"Level07", 9, 5, 90}),
+                                           LevelCase{"Level07", 9, 5, 90}, LevelCase{"Level08", 10, 5, 80}),
                          [](const auto& level) { return std::string(level.param.scene); });
 
 }  // namespace
