@@ -164,6 +164,12 @@ void Level01Frame(benchmark::State& state) {
                          std::chrono::duration<double, std::nano>(t3 - t2).count()};
     };
     while (f < kWarmUp) both();
+    const auto searches = [&] {
+        const tl::GameObject* m = w.findWithTag("Mummy");
+        const auto* agent = m ? m->getComponent<tl::NavAgent>() : nullptr;
+        return agent ? static_cast<double>(agent->pathsPlanned()) : 0.0;
+    };
+    const double searchesBefore = searches();
     for (auto _ : state) {
         const auto [e, r] = both();
         engine.push_back(e);
@@ -175,6 +181,8 @@ void Level01Frame(benchmark::State& state) {
     state.counters["raw_median_ns"] = median(bare);
     state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
     state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
+    // The raw chaser searches every frame; the mummy only when its quarry leaves the path's end.
+    state.counters["mummy_searches"] = searches() - searchesBefore;
     state.counters["idle_objects"] = static_cast<double>(state.range(0));
 }
 

@@ -21,6 +21,8 @@ void Animator::describe(TypeBuilder<Animator>& t) {
 
 bool Animator::sync() {
     if (controller == bound_) return bound_ != nullptr;
+    // A step under way still reads the old controller's clips: it is let go when the step ends.
+    if (stepping_ && bound_) retired_.push_back(std::move(bound_));
     bound_ = controller;
     state_ = -1;
     time_ = 0;
@@ -36,19 +38,20 @@ bool Animator::sync() {
 // ---- parameters ----
 
 int Animator::param(std::string_view name, ParamType type) const {
-    const std::string where = "animator on \"" + gameObject().path() + "\"";
+    // Set every frame by some components: the message is only put together when there is one.
+    const auto where = [&] { return "animator on \"" + gameObject().path() + "\""; };
     if (!controller) {
-        logError(where + " has no controller for parameter \"" + std::string(name) + "\"");
+        logError(where() + " has no controller for parameter \"" + std::string(name) + "\"");
         return -1;
     }
     const int i = controller->parameterIndex(name);
     if (i < 0) {
-        logError(where + ": controller \"" + controller->name + "\" has no parameter \"" + std::string(name) + "\"");
+        logError(where() + ": controller \"" + controller->name + "\" has no parameter \"" + std::string(name) + "\"");
         return -1;
     }
     const ParamType actual = controller->parameters()[static_cast<std::size_t>(i)].type;
     if (actual != type) {
-        logError(where + ": parameter \"" + std::string(name) + "\" is " + aParamType(actual) + ", not " +
+        logError(where() + ": parameter \"" + std::string(name) + "\" is " + aParamType(actual) + ", not " +
                  aParamType(type));
         return -1;
     }
@@ -113,13 +116,21 @@ const AnimState& Animator::current() const { return bound_->states()[static_cast
 
 void Animator::update() {
     if (!sync() || bound_->states().empty()) return;
-    const auto keep = bound_;  // events may swap the controller while its clips are in use
+    // Events, and callbacks of what the tracks switch, may swap the controller mid-step.
+    stepping_ = true;
+    step();
+    stepping_ = false;
+    retired_.clear();
+}
+
+void Animator::step() {
+    const AnimatorController* bound = bound_.get();
     const FrameClock& clock = world().clock();
     const float dt = unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime();
     if (state_ < 0) enter(bound_->defaultState());
-    if (dt <= 0) return;
+    if (dt <= 0 || bound != bound_.get()) return;
     if (const Transition* t = pickTransition()) take(*t);
-    if (keep != bound_ || state_ < 0) return;
+    if (bound != bound_.get() || state_ < 0) return;
     advance(static_cast<double>(dt) * std::max(0.0f, speed) * current().speed);
 }
 
@@ -193,7 +204,6 @@ void Animator::pose() const {
 }
 
 void Animator::fireEvents(double from, double to) {
-    const auto keep = bound_;
     const AnimState& s = current();
     if (!s.clip || s.clip->events.empty()) return;
     const auto& events = s.clip->events;

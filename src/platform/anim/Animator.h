@@ -56,6 +56,7 @@ private:
     };
 
     bool sync();
+    void step();
     int param(std::string_view name, ParamType type) const;
     double value(int index) const;
     void set(std::string_view name, ParamType type, double v);
@@ -76,6 +77,8 @@ private:
     double time_ = 0;        // seconds into the state, unwrapped across loops
     bool endPassed_ = false; // a clip that does not loop has fired its end events
     std::uint64_t entries_ = 0;
+    bool stepping_ = false;
+    std::vector<std::shared_ptr<const AnimatorController>> retired_;  // swapped out during a step
 };
 
 }  // namespace tl

@@ -84,10 +84,15 @@ std::optional<BoundTrack> BoundTrack::bind(const Track& track, GameObject& root,
         }
         bound.component_ = Ref<Component>(c);
     }
+    // The field lives as long as its component, the transform as long as its object: alive()
+    // guards every use of the address.
+    if (info->sink == TargetInfo::Sink::Transform) bound.at_ = transformPart(object->transform(), info->part);
+    else if (info->sink == TargetInfo::Sink::Field) bound.at_ = info->field->address(*bound.component_.get());
     return bound;
 }
 
-bool BoundTrack::alive() const { return object_ && (!info_.type || component_); }
+// A component lives no longer than its object: one look tells both.
+bool BoundTrack::alive() const { return info_.type ? static_cast<bool>(component_) : static_cast<bool>(object_); }
 
 void BoundTrack::apply(float t) const {
     const Track::Sample s = track_->at(t);
@@ -96,29 +101,31 @@ void BoundTrack::apply(float t) const {
 }
 
 void BoundTrack::write(const KeyValue& v) const {
-    GameObject* object = object_.get();
-    if (!object) return;
-    void* at = nullptr;
+    // Only what differs is written: the result is the same as writing every frame, but a held
+    // sprite costs no shared count and a held flag no setter.
     switch (info_.sink) {
-        case TargetInfo::Sink::Active: object->setActive(std::get<bool>(v)); return;
+        case TargetInfo::Sink::Active:
+            if (GameObject* o = object_.get()) o->setActive(std::get<bool>(v));
+            return;
         case TargetInfo::Sink::Enabled:
             if (Component* c = component_.get()) c->setEnabled(std::get<bool>(v));
             return;
-        case TargetInfo::Sink::Transform: at = transformPart(object->transform(), info_.part); break;
-        case TargetInfo::Sink::Field:
-            if (Component* c = component_.get()) at = info_.field->address(*c);
-            break;
+        case TargetInfo::Sink::Transform:
+        case TargetInfo::Sink::Field: break;
     }
-    if (!at) return;
+    if (!at_) return;
     if (info_.channel >= 0) {
-        *channelOf(at, info_.whole, info_.channel) = std::get<float>(v);
+        *channelOf(at_, info_.whole, info_.channel) = std::get<float>(v);
         return;
     }
     std::visit(
         [&](const auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, AssetKey>) info_.field->type->setAsset(at, x.asset);
-            else *static_cast<T*>(at) = x;
+            if constexpr (std::is_same_v<T, AssetKey>) {
+                if (info_.field->type->assetAt(at_) != x.asset.get()) info_.field->type->setAsset(at_, x.asset);
+            } else {
+                *static_cast<T*>(at_) = x;
+            }
         },
         v);
 }

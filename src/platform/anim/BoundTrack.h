@@ -27,6 +27,7 @@ private:
     TargetInfo info_;
     Ref<GameObject> object_;
     Ref<Component> component_;
+    void* at_ = nullptr;  // Field, Transform: the whole value written
 };
 
 }  // namespace tl

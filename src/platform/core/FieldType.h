@@ -57,6 +57,8 @@ public:
     // Assets, shared and immutable.
     virtual const char* assetKind() const { return nullptr; }
     virtual void setAsset(void*, std::shared_ptr<const void>) const {}
+    /// The asset a field holds, to compare without touching its shared count.
+    virtual const void* assetAt(const void*) const { return nullptr; }
 };
 
 template <class T>
@@ -149,8 +151,9 @@ public:
     }
     const char* assetKind() const override { return AssetKind<T>::name; }
     void setAsset(void* d, std::shared_ptr<const void> a) const override {
-        *static_cast<Ptr*>(d) = std::static_pointer_cast<const T>(a);
+        *static_cast<Ptr*>(d) = std::static_pointer_cast<const T>(std::move(a));
     }
+    const void* assetAt(const void* d) const override { return static_cast<const Ptr*>(d)->get(); }
 };
 
 template <class T>

@@ -94,8 +94,9 @@ bool NavAgent::setDestination(Vec3 target) {
     wantsDestination_ = true;
     bool entered = false;
     if (!ensureOnMesh(entered)) return false;
-    // The corridor it walks still leads there: only its start moved, and the mesh is the same.
-    if (same && !entered && follower_->hasPath()) return true;
+    // The corridor it walks still leads there: only its start moved, and the mesh is the same;
+    // a destination that moved a little within the corridor's last polygon moves only its end.
+    if (!entered && follower_->hasPath() && (same || follower_->follow(to.xy()))) return true;
     return plan();
 }
 

@@ -8,7 +8,8 @@
 // object by hand is a warp: the agent walks on from there. A small move (up to its radius, as a
 // body's push in the physics step) keeps the path: the agent slides back onto the mesh and
 // rejoins its corridor there, without a new search. Giving the destination it already walks to
-// keeps the path too. Nothing moves while the frame time is 0.
+// keeps the path too, and so does one that moved within a cell inside the polygon the path ends
+// in (a chaser following its quarry): only the path's end moves. Nothing moves while the frame time is 0.
 #include <cstdint>
 #include <memory>
 #include <vector>

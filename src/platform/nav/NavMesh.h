@@ -28,6 +28,8 @@ public:
     dtNavMeshQuery& query() const { return *query_; }
     const dtQueryFilter& filter() const { return filter_; }
     float agentRadius() const { return agentRadius_; }
+    /// The side of one cell of the grid the mesh was built from.
+    float cellSize() const { return cellSize_; }
     int polygonCount() const { return static_cast<int>(area_.size()); }
 
     /// The polygon and point of the mesh nearest p: searched near p first, then over the whole mesh

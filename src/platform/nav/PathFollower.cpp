@@ -1,5 +1,9 @@
 #include "platform/nav/PathFollower.h"
 
+#include <cmath>
+
+#include <recastnavigation/DetourCommon.h>
+
 namespace tl::nav {
 
 PathFollower::PathFollower(const NavMesh& mesh) : mesh_(mesh) {
@@ -34,9 +38,45 @@ bool PathFollower::plan(Vec2 destination) {
     if (!complete_)  // walk as near as the reachable part allows
         mesh_.query().closestPointOnPoly(path[static_cast<std::size_t>(count - 1)], end, end, nullptr);
     corridor_.setCorridor(end, path.data(), count);
+    searchedTo_ = fromDetour(end);
     hasPath_ = true;
     straighten();
     return true;
+}
+
+bool PathFollower::follow(Vec2 destination) {
+    if (!hasPath_ || !complete_) return false;
+    const dtPolyRef last = corridor_.getLastPoly();
+    dtPolyRef endRef = 0;
+    float end[3];
+    // Over the last polygon (the mesh is flat) that polygon is the nearest and the point itself
+    // the nearest point; off the mesh (hugging a wall) ask the mesh.
+    if (over(last, destination)) {
+        toDetour(destination, end);
+        end[1] = corridor_.getTarget()[1];
+        endRef = last;
+    } else if (!mesh_.nearest(destination, endRef, end)) {
+        return false;
+    }
+    // Past a cell the best polygon route may have changed; inside the last polygon it is the
+    // same corridor with its end moved.
+    if (endRef != last || (fromDetour(end) - searchedTo_).length() > mesh_.cellSize()) return false;
+    if (!corridor_.moveTargetPosition(end, &mesh_.query(), &mesh_.filter()) ||
+        corridor_.getLastPoly() != endRef || (fromDetour(corridor_.getTarget()) - fromDetour(end)).length() > 1e-4f)
+        return false;
+    straighten();
+    return true;
+}
+
+bool PathFollower::over(dtPolyRef ref, Vec2 p) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_.detour().getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    float at[3];
+    toDetour(p, at);
+    return std::isfinite(p.x) && std::isfinite(p.y) && dtPointInPolygon(at, verts, poly->vertCount);
 }
 
 bool PathFollower::rejoin(Vec2 p, float reach) {

@@ -18,6 +18,10 @@ public:
     /// Paths from here to the point of the mesh nearest destination; partial (to the nearest
     /// reachable point) when it cannot be reached. False when no path could be made.
     bool plan(Vec2 destination);
+    /// Follows a moving destination without a search: when the point of the mesh nearest it lies
+    /// in the polygon the complete path ends in, within a cell of where the path was last
+    /// searched to, only the path's end moves. False otherwise (plan again).
+    bool follow(Vec2 destination);
     /// Follows a move of at most reach to p (a body's push): slides along the mesh toward p,
     /// the polygons crossed joining the corridor's start, so the path on to the target stays.
     /// False when that ends farther than reach from p (p beyond a wall or off the mesh); the
@@ -39,11 +43,14 @@ public:
 
 private:
     void straighten();
+    /// p lies over the polygon, seen from above.
+    bool over(dtPolyRef ref, Vec2 p) const;
 
     const NavMesh& mesh_;
     dtPathCorridor corridor_;
     bool hasPath_ = false, complete_ = false;
     float length_ = 0;
+    Vec2 searchedTo_;  // the end of the last search
     std::vector<Vec2> points_;
 };
 

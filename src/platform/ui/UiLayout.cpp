@@ -98,9 +98,14 @@ void UiLayout::refresh(World& world, PixelSize screen) {
 bool UiLayout::current(const World& world, PixelSize screen) const {
     // The scene's change count first: while it holds, every watched thing still exists.
     if (!built_ || world.changes() != changes_ || !(screen == screen_)) return false;
-    scratch_.clear();
-    readInputs(scratch_);
-    return scratch_ == inputs_;
+    // Compared as they are read: nothing is gathered each frame.
+    std::size_t i = 0;
+    bool same = true;
+    readInputs([&](std::uint64_t v) {
+        same = same && i < inputs_.size() && inputs_[i] == v;
+        ++i;
+    });
+    return same && i == inputs_.size();
 }
 
 void UiLayout::watch() {
@@ -116,11 +121,12 @@ void UiLayout::watch() {
         }
     }
     inputs_.clear();
-    readInputs(inputs_);
+    readInputs([&](std::uint64_t v) { inputs_.push_back(v); });
 }
 
-void UiLayout::readInputs(std::vector<std::uint64_t>& out) const {
-    auto put = [&](float f) { out.push_back(std::bit_cast<std::uint32_t>(f)); };
+template <class Put>
+void UiLayout::readInputs(Put&& out) const {
+    auto put = [&](float f) { out(std::bit_cast<std::uint32_t>(f)); };
     auto put2 = [&](Vec2 v) {
         put(v.x);
         put(v.y);
@@ -143,20 +149,20 @@ void UiLayout::readInputs(std::vector<std::uint64_t>& out) const {
         case Kind::Group: {
             const auto* g = static_cast<const CanvasGroup*>(w.what);
             put(g->alpha);
-            out.push_back(g->interactable);
+            out(g->interactable);
             break;
         }
         case Kind::Canvas: {
             const auto* c = static_cast<const Canvas*>(w.what);
             put2(c->referenceResolution);
             put(c->matchWidthOrHeight);
-            out.push_back(static_cast<std::uint32_t>(c->sortingOrder));
+            out(static_cast<std::uint32_t>(c->sortingOrder));
             break;
         }
         case Kind::Widget: {
             const auto* x = static_cast<const Widget*>(w.what);
             put(x->visualScale());
-            out.push_back(x->layoutInputs());
+            out(x->layoutInputs());
             break;
         }
         }

@@ -48,12 +48,13 @@ private:
     };
     /// What the last build read, to compare at the next refresh.
     void watch();
-    void readInputs(std::vector<std::uint64_t>& out) const;
+    /// Hands put each number the layout is made from, in a fixed order.
+    template <class Put>
+    void readInputs(Put&& put) const;
 
     std::vector<UiNode> nodes_;
     std::vector<Watched> watched_;
     std::vector<std::uint64_t> inputs_;
-    mutable std::vector<std::uint64_t> scratch_;
     std::uint64_t changes_ = 0, builds_ = 0;
     bool built_ = false;
     std::unordered_map<const GameObject*, std::size_t> index_;

@@ -85,5 +85,29 @@ TEST_F(Events, AnEventThatChangesStateEndsThePassAndReentryFiresAgain) {
     EXPECT_EQ(p.calls, (std::vector<std::string>{"Note 1", "Collect", "Note 5"}));
 }
 
+TEST_F(Events, AnEventMaySwapTheControllerItsClipBelongsTo) {
+    // The animator holds the only reference to the playing controller when the event swaps it.
+    Animator* anim = nullptr;
+    {
+        auto a = notes(0.5f, false, {{0.15f, 1}});
+        a->addEvent(0.15f, "Collect");
+        a->addEvent(0.15f, "Note", 5);  // belongs to the controller swapped out
+        auto m = std::make_shared<AnimatorController>();
+        m->addState("A", a);
+        anim = &animated(m);
+    }
+    Painter& p = painter(*anim);
+    p.onCollect = [&] {
+        auto m = std::make_shared<AnimatorController>();
+        m->addParameter("Int", ParamType::Int);
+        m->addState("B", notes(1, false, {{0, 2}}));
+        anim->controller = m;
+        anim->setInteger("Int", 1);  // setting a parameter makes the animator take it at once
+    };
+    run(0.3f, 0.1f);
+    EXPECT_EQ(anim->stateName(), "B");
+    EXPECT_EQ(p.calls, (std::vector<std::string>{"Note 1", "Collect", "Note 2"}));
+}
+
 }  // namespace
 }  // namespace tl::animtest

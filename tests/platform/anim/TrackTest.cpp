@@ -50,6 +50,52 @@ TEST_F(Tracks, FloatsVectorsAndColoursInterpolateTheRestStep) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(Tracks, HeldValuesStayHeldAgainstOtherWritersAndChangeWithTheState) {
+    // A lid: "Closed" holds its sprite and its hitbox off; "Open" holds others. Game code that
+    // writes the same fields between frames is overruled at the next step, as on every step.
+    auto closed = clip(0.5f), open = clip(0.5f, true);
+    closed->addTrack({"", "Painter", "sprite"}).key(0, sprites.key("shut"));
+    closed->addTrack({"", "TestBox", "enabled"}).key(0, false);
+    closed->addTrack({"", "Painter", "frame"}).key(0, 3);
+    open->addTrack({"", "Painter", "sprite"}).key(0, sprites.key("open0")).key(0.25f, sprites.key("open1"));
+    open->addTrack({"", "TestBox", "enabled"}).key(0, true);
+    open->addTrack({"", "Painter", "frame"}).key(0, 7);
+    auto m = std::make_shared<AnimatorController>();
+    m->addParameter("Open", ParamType::Bool);
+    m->addState("Closed", closed);
+    m->addState("Open", open);
+    m->addTransition("Closed", "Open", {Condition::equals("Open", 1)});
+    m->addTransition("Open", "Closed", {Condition::equals("Open", 0)});
+    Animator& a = animated(m);
+    Painter& p = painter(a);
+    TestBox& box = a.gameObject().addComponent<TestBox>();
+
+    struct Step {
+        bool open;
+        float seconds;
+        const char* sprite;
+        bool enabled;
+        int frame;
+    } steps[] = {{false, 0.2f, "shut", false, 3}, {false, 0.6f, "shut", false, 3}, {true, 0.1f, "open0", true, 7},
+                 {true, 0.2f, "open1", true, 7},  {true, 0.2f, "open0", true, 7},  {false, 0.1f, "shut", false, 3}};
+    for (const Step& s : steps) {
+        a.setBool("Open", s.open);
+        run(s.seconds);
+        EXPECT_EQ(p.sprite->name, s.sprite) << s.sprite;
+        EXPECT_EQ(box.enabled(), s.enabled) << s.sprite;
+        EXPECT_EQ(p.frame, s.frame) << s.sprite;
+        // Another writer between frames: the next step puts the animation's values back.
+        p.sprite = sprites.get("painted");
+        box.setEnabled(!s.enabled);
+        p.frame = -1;
+        world.step(kFrame);
+        EXPECT_EQ(p.sprite->name, s.sprite) << "overruled, " << s.sprite;
+        EXPECT_EQ(box.enabled(), s.enabled) << "overruled, " << s.sprite;
+        EXPECT_EQ(p.frame, s.frame) << "overruled, " << s.sprite;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Tracks, KeysHoldOutsideTheirRangeAndEqualTimesJump) {
     Track t;
     t.key(0.5f, 0.0f).key(0.5f, 1.0f).key(1, 3.0f).key(0.25f, 0.0f);  // added out of order

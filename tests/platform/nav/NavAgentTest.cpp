@@ -130,6 +130,35 @@ TEST_F(Agent, ADestinationGivenWhileDisabledIsWalkedToOnceEnabled) {
     EXPECT_LT((at(a) - kBeyondL).length(), 0.01f);
 }
 
+TEST_F(Agent, AChaserFollowsAMovingQuarryWithFewSearchesOnTheSamePaths) {
+    level(kLWall);
+    NavAgent& a = agent(kInsideL, 0.5f, "chaser");
+    // The same chaser made to search afresh every frame: what the player would see otherwise.
+    NavAgent& fresh = agent(kInsideL, 0.5f, "searcher");
+    // The quarry walks east under the L, then north up its open side, slower than the chaser.
+    const Vec2 legs[] = {kBeyondL, {10.5f, 1.5f}, {10.5f, 8.5f}};
+    Vec2 quarry = legs[0];
+    int leg = 1, frames = 0;
+    float apart = 0;
+    for (; leg < 3 || frames < 900; ++frames) {
+        if (leg < 3) {
+            const Vec2 to = legs[leg] - quarry;
+            const float stride = 1.5f * kFrame;
+            quarry = to.length() <= stride ? legs[leg++] : quarry + to * (stride / to.length());
+        }
+        a.setDestination(Vec3(quarry));
+        fresh.resetPath();
+        fresh.setDestination(Vec3(quarry));
+        ASSERT_NEAR(a.remainingDistance(), fresh.remainingDistance(), 0.5f) << "the same path, frame " << frames;
+        world.step(kFrame);
+        apart = std::max(apart, (at(a) - at(fresh)).length());
+    }
+    EXPECT_LT(apart, 1e-3f) << "both ran the same way at the same speed";
+    EXPECT_NEAR((at(a) - legs[2]).length(), 0.5f, 0.01f) << "it caught up";
+    EXPECT_EQ(fresh.pathsPlanned(), static_cast<std::uint64_t>(frames));
+    EXPECT_LT(a.pathsPlanned(), static_cast<std::uint64_t>(frames) / 10) << "searched " << a.pathsPlanned() << " times";
+}
+
 TEST_F(Agent, MovingTheObjectByHandOrWarpingRestartsThePathFromThere) {
     level(kLWall);
     NavAgent& a = agent(kInsideL);
