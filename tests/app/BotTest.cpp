@@ -62,8 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                          ::testing::Values(LevelCase{"Level01", 3, 5, 100}, LevelCase{"Level02", 4, 5, 100},
                                            LevelCase{"Level03", 5, 5, 100}, LevelCase{"Level04", 6, 5, 100},
                                            LevelCase{"Level05", 7, 5, 90}, LevelCase{"Level06", 8, 5, 100},
-                                           LevelCase{"Level07", 9, 5, 90}, LevelCase{"Level08", 10, 5, 80}),
+                                           LevelCase{"Level07", 9, 5, 90}, LevelCase{"Level08", 10, 5, 80},
+                                           LevelCase{"Level09", 11, 5, 75}),
                          [](const auto& level) { return std::string(level.param.scene); });
 
+INSTANTIATE_TEST_SUITE_P(Seeds, Bot, ::testing::Values(LevelCase{"Level09", 11, 1, 75}, LevelCase{"Level09", 11, 2, 75}, LevelCase{"Level09", 11, 3, 75}, LevelCase{"Level09", 11, 4, 75}, LevelCase{"Level09", 11, 6, 75}), [](const auto& l) { return std::string(l.param.scene) + "s" + std::to_string(l.param.seed); });
 }  // namespace
 }  // namespace tl::app
