@@ -30,6 +30,7 @@ protected:
         return std::min<std::size_t>(11, names.size() > 2 ? names.size() - 2 : 0);
     }
     std::string button(std::size_t k) { return "Canvas/Levels/Level" + std::to_string(k); }
+    std::string label(std::size_t k) { return k == 0 ? "Tutorial" : "Tomb " + std::to_string(k); }
 
     void openMap() {
         run("frames 2\nclick Play\nwait 0.6\n");
@@ -54,10 +55,10 @@ protected:
         EXPECT_EQ(saved.totalStars, total);
         for (std::size_t k = 0; k < 11; ++k) EXPECT_EQ(saved.levelStats.at(k), won[k]) << "saved stars of level " << k;
     }
-    /// From the open map into level k by its button, through the closing circle.
+    /// From the open map into level k by the button a player reads, through the closing circle.
     void enter(std::size_t k) {
         ASSERT_TRUE(pressable(button(k)));
-        run("click " + button(k) + "\nframes 1\nwait 2.1\n");
+        run("click " + label(k) + "\nframes 1\nwait 2.1\n");
         ASSERT_EQ(state()["scene"]["number"], int(k) + 2);
         ASSERT_EQ(state()["scene"]["name"], world().scenes().buildList()[k + 2]);
     }
@@ -70,7 +71,7 @@ protected:
         EXPECT_EQ(s["progress"]["levels"][k]["stars"], stars);
         EXPECT_EQ(readSave().levelStats.at(k), stars) << "saved at the win";
         won[k] = stars;
-        run("click Canvas/Panels/WinPanel/Menu\nframes 1\nclick Yes\nframes 2\n");
+        run("click Menu\nframes 1\nclick Yes\nframes 2\n");
         ASSERT_EQ(state()["scene"]["name"], "Menu");
         openMap();
     }
