@@ -90,8 +90,8 @@ void Level03Frame(benchmark::State& state) {
     auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
     // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
     const float mummySpeed = w.findWithTag("Mummy")->getComponent<tl::NavAgent>()->speed;
-    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, mummySpeed, 0.9f);
-    tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f);
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, mummySpeed, 0.9f, grid.cellSize);
+    tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f, grid.cellSize);
 
     std::vector<double> engine, bare, roaming, roamingBare;
     for (int f = 0; f < kWarmUp + kFrames; ++f) {
