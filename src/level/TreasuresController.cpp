@@ -23,6 +23,7 @@ TreasurePos* positionAt(const std::vector<Ref<GameObject>>& positions, std::size
 void TreasuresController::describe(TypeBuilder<TreasuresController>& t) {
     t.field("tutorial", &TreasuresController::tutorial)
         .field("mummy", &TreasuresController::mummy)
+        .field("mummySpeed", &TreasuresController::mummySpeed)
         .field("tutorialMummy", &TreasuresController::tutorialMummy)
         .field("sarcophagus", &TreasuresController::sarcophagus)
         .field("emptySarc", &TreasuresController::emptySarc)
@@ -77,6 +78,9 @@ std::vector<LevelDataProblem> TreasuresController::problems() const {
     std::vector<LevelDataProblem> out = layoutProblems();
     if (tutorial && !tutorialMummy) out.push_back({"tutorialMummy", "is not set; the tutorial's mummy is never set loose"});
     if (!tutorial && !mummy.root) out.push_back({"mummy", "is not set; expected the mummy's template"});
+    if (mummySpeed < 0)
+        out.push_back({"mummySpeed", "is " + std::to_string(mummySpeed) +
+                                         "; expected a pace of 0 or more (0 keeps the template's)"});
     if (!entrance) out.push_back({"entrance", "is not set; the level has no exit"});
     else if (!entrance->getComponent<BoxCollider>())
         out.push_back({"entrance", "\"" + entrance->path() + "\" has no BoxCollider to open"});
@@ -137,8 +141,11 @@ void TreasuresController::SpawnMummy() {
         if (!p || !p->free()) continue;
         spawnedMummy = true;
         const Vec3 at = sarcophagusPos[i]->position();
-        if (mummy.root)
-            world().instantiate(*mummy.root, {at.x - kMummyOffsetX, at.y, 0}, mummy.root->rotation());
+        if (mummy.root) {
+            GameObject& loose =
+                world().instantiate(*mummy.root, {at.x - kMummyOffsetX, at.y, 0}, mummy.root->rotation());
+            if (auto* agent = loose.getComponent<NavAgent>(); agent && mummySpeed > 0) agent->speed = mummySpeed;
+        }
         showMessage(mummyAppearsTextEn, mummyAppearsTextSp);
         return;
     }

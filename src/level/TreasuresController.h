@@ -26,6 +26,8 @@ public:
 
     bool tutorial = false;
     Template mummy;
+    /// The mummy's pace when it is set loose, the level's own; 0 keeps its template's.
+    float mummySpeed = 0;
     Ref<GameObject> tutorialMummy;
     Template sarcophagus;
     Template emptySarc;

@@ -17,7 +17,7 @@ struct LevelCase {
     const char* scene;
     int number;
     std::uint64_t seed;
-    double seconds;  // the level's design: out before the lantern's oil (100 s) burns down
+    double seconds;  // the level's design: out before the lantern's oil (100 s, less in the later tombs) burns down
 };
 
 std::ostream& operator<<(std::ostream& o, const LevelCase& c) { return o << c.scene << " seed " << c.seed; }
@@ -60,7 +60,9 @@ TEST_P(Bot, WinsTheLevelWithThreeStarsInTime) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                          ::testing::Values(LevelCase{"Level01", 3, 5, 100}, LevelCase{"Level02", 4, 5, 100},
-                                           LevelCase{"Level03", 5, 5, 100}, LevelCase{"Level04", 6, 5, 100}),
+                                           LevelCase{"Level03", 5, 5, 100}, LevelCase{"Level04", 6, 5, 100},
+                                           LevelCase{"Level05", 7, 5, 90}, LevelCase{"Level06", 8, 5, 100},
+                                           LevelCase{"Level07", 9, 5, 90}, LevelCase{"Level08", 10, 5, 80}),
                          [](const auto& level) { return std::string(level.param.scene); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The Tutorial played through the scripted runner, walking, in English and in Spanish: every
 // dialogue is seen in order in the chosen language, each step of the lesson does what its
 // dialogue says (the sarcophagus gives its treasure, the flash stuns the mummy, the torch is set,
-// the lever opens the door), and the stairs end it with the win panel, no star shown.
+// the lever opens the door), and the stairs end it with the win panel, no star shown. Escape
+// pauses the lesson as it pauses a level.
 #include <fstream>
 
 #include "LevelRun.h"
@@ -136,6 +137,35 @@ TEST_P(Tutorial, IsPlayedThroughWithEveryDialogueInOrderAndEndsWithTheWinPanel) 
     EXPECT_EQ(s["progress"]["levels"][0]["stars"], 1) << "the tutorial is scene 2, record 0";
 
     EXPECT_EQ(seen, lesson(lang));
+}
+
+TEST_P(Tutorial, EscapePausesTheLessonAndResumesIt) {
+    const std::string lang = GetParam();
+    start("Tutorial", 3, lang);
+    run("wait 1.1\n");
+    readOn();
+    run("key Escape\nframes 1\n");
+    const json before = state();
+    run("axis 1 0\nkey Space\nwait 1\n");
+    json s = state();
+    EXPECT_TRUE(s["panels"]["pause"].get<bool>());
+    EXPECT_EQ(s["timeScale"], 0);
+    EXPECT_EQ(s["player"]["x"], before["player"]["x"]) << "nothing moves behind the pause panel";
+    EXPECT_EQ(s["player"]["oil"], before["player"]["oil"]) << "no flash";
+    EXPECT_EQ(s["player"]["seconds"], before["player"]["seconds"]) << "the timer stands";
+    run("key Escape\nframes 1\nwait 0.5\n");
+    s = state();
+    EXPECT_FALSE(s["panels"]["pause"].get<bool>());
+    EXPECT_EQ(s["timeScale"], 1);
+    EXPECT_GT(s["player"]["x"].get<double>(), before["player"]["x"].get<double>()) << "the player walks again";
+
+    // The panel's own button, by the label shown in this language, resumes as well.
+    run("axis 0 0\nkey Escape\nframes 1\n");
+    ASSERT_TRUE(state()["panels"]["pause"].get<bool>());
+    run(std::string("click ") + (lang == "es" ? "Continuar" : "Resume") + "\nframes 1\n");
+    s = state();
+    EXPECT_FALSE(s["panels"]["pause"].get<bool>());
+    EXPECT_EQ(s["timeScale"], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Tutorial, ::testing::Values("en", "es"));

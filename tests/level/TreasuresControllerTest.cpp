@@ -136,6 +136,23 @@ TEST_F(Chamber, EachLaterReleaseMakesTheMummyHalfAUnitFaster) {
     }
 }
 
+TEST_F(Chamber, ALevelsOwnMummySpeedSetsItsPaceAndTheLaterReleasesAddToIt) {
+    makePlayer();
+    makeChamber({{}, {}, {}, {}});
+    chamber->mummySpeed = 2.4f;
+    world.step(kFrame);
+    chamber->SpawnMummy();
+    EXPECT_FLOAT_EQ(world.findWithTag("Mummy")->getComponent<NavAgent>()->speed, 2.4f);
+    world.step(kFrame);
+    chamber->SpawnMummy();
+    EXPECT_FLOAT_EQ(world.findWithTag("Mummy")->getComponent<NavAgent>()->speed, 2.9f);
+    EXPECT_TRUE(chamber->problems().empty());
+    chamber->mummySpeed = -1;
+    const auto faults = chamber->problems();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].field, "mummySpeed");
+}
+
 TEST_F(Chamber, TheTutorialPlacesNothingAndReleasesItsOwnMummyOnceWithoutSpeedUps) {
     makePlayer();
     TreasuresController& c = makeChamber({{}, {}, {}, {}}, /*tutorial*/ true);

@@ -25,7 +25,7 @@ const std::vector<std::string>& keysOf(int role) {
     static const std::vector<std::string> keys[] = {
         {"name", "tag", "layer", "active", "transform", "components", "children"},
         {"template", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"},
-        {"tag", "layer", "active", "transform", "components"},
+        {"tag", "layer", "active", "transform", "components", "children"},
         {"name", "tag", "layer", "components"},
     };
     return keys[role];
@@ -191,7 +191,7 @@ void SceneBuilder::applyNode(GameObject& o, const Json& node, Role role, int dep
     }
     if (node.contains("transform")) applyTransform(o, node["transform"]);
     if (node.contains("components")) applyComponents(o, node["components"], role == Role::Instance || role == Role::Patch);
-    if (node.contains("children") && role != Role::Patch && role != Role::Walls) {
+    if (node.contains("children") && role != Role::Walls) {
         const Json& kids = node["children"];
         if (!kids.is_array()) error(path, "children", "expected a list of objects, got " + describeJson(kids));
         else

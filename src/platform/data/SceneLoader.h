@@ -30,7 +30,8 @@
 // A template copy is an OBJECT with "template" instead of a required name; its name defaults to
 // the template root's. Its keys change the copy (components of a type it already has are
 // patched in order, others are added), "children" adds objects, and "overrides" changes the
-// copy's own children by path below it (their tag, layer, active, transform and components):
+// copy's own children by path below it (their tag, layer, active, transform and components; their
+// "children" adds objects below them, built from this file):
 //   { "template": "TorchSupport", "name": "Support3", "transform": { "position": [4, 5] },
 //     "components": { "TorchPlace": { "placed": true } },
 //     "overrides": { "Flame": { "active": false, "components": { "PointLight": { "radius": 3 } } } } }

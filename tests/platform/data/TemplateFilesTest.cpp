@@ -53,6 +53,11 @@ TEST_F(TemplateFiles, ACopyTakesChangesToItselfAndToItsChildrenByPath) {
     EXPECT_EQ(flame->getComponent<Counter>()->hits, 9);
     ASSERT_NE(b->findChild("Extra"), nullptr);
     EXPECT_EQ(b->children().size(), 2u);
+    GameObject* spark = flame->findChild("Spark");
+    ASSERT_NE(spark, nullptr) << "an override adds children below the child it changes";
+    EXPECT_EQ(spark->getComponent<Probe>()->target.get(), at(world, "Player"));
+    EXPECT_EQ(spark->getComponent<Probe>()->counter.get(), flame->getComponent<Counter>()) << "its paths reach into the copy";
+    EXPECT_EQ(at(world, "TorchA")->findChild("Flame")->children().size(), 0u) << "and only to that copy";
 }
 
 TEST_F(TemplateFiles, TemplatesNestAndMayNameThemselves) {
