@@ -2,8 +2,8 @@
 // (every component, physics and navigation), beside the raw libraries doing that frame's physics
 // and navigation work: a bare Box2D world of the same walls, props and bodies, and bare Detour
 // agents on a mesh of the same cells, one chasing the player and one walking to the robot's
-// target. The raw agents plan a path every frame, as the mummy does; the robot plans only when it
-// sets off, so the raw side does a little more than the engine for it. Shares Level01Bench's main.
+// target. The raw agents search a path only when their target leaves the path's end, as the
+// engine's agents do. Shares Level01Bench's main.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
