@@ -1,6 +1,7 @@
 #include "progress/PuebaGP.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -71,6 +72,10 @@ void PuebaGP::OpenSaveToCloud(bool saving) {
         return;
     }
     isSaving = saving;
+    if (saving && std::exchange(storing_, true)) {
+        storeAgain_ = true;  // one store after the running one builds the latest text anyway
+        return;
+    }
     platform->open(save_name, DataSource::ReadCacheOrNetwork, ConflictResolutionStrategy::UseLongestPlaytime,
                    [self = Ref<PuebaGP>(this), saving](RequestStatus status, SavedGame meta) {
                        if (self) self->SavedGameOpen(saving, status, meta);
@@ -78,7 +83,10 @@ void PuebaGP::OpenSaveToCloud(bool saving) {
 }
 
 void PuebaGP::SavedGameOpen(bool saving, RequestStatus status, const SavedGame& meta) {
-    if (status != RequestStatus::Success) return;  // the client has logged why
+    if (status != RequestStatus::Success) {  // the client has logged why
+        if (saving) storeEnded();
+        return;
+    }
     if (!saving) {
         platform->read(meta, [self = Ref<PuebaGP>(this)](RequestStatus s, Bytes data) {
             if (self) self->ReadDataFromCloud(s, data);
@@ -87,6 +95,7 @@ void PuebaGP::SavedGameOpen(bool saving, RequestStatus status, const SavedGame& 
     }
     if (!dataManager) {
         logError("PuebaGP on \"" + gameObject().path() + "\": no DataManager beside it; nothing is stored");
+        storeEnded();
         return;
     }
     std::string text = GetDataToStoreInCloud();
@@ -103,6 +112,12 @@ void PuebaGP::ReadDataFromCloud(RequestStatus status, const Bytes& data) {
 
 void PuebaGP::SaveUpdate(RequestStatus status, const std::string& text) {
     if (status == RequestStatus::Success) lastText_ = text;
+    storeEnded();
+}
+
+void PuebaGP::storeEnded() {
+    storing_ = false;
+    if (std::exchange(storeAgain_, false)) OpenSaveToCloud(true);
 }
 
 std::string PuebaGP::GetDataToStoreInCloud() {

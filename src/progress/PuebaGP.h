@@ -63,6 +63,7 @@ public:
 
 private:
     void signInEnded(bool success);
+    void storeEnded();
     void showAchievements(RequestStatus status, const std::vector<Achievement>& list);
     bool panelOpen() const;
     AchievementsPanel* openPanel();
@@ -71,6 +72,10 @@ private:
     std::vector<bool> waiting_;  // directions asked during the sign-in, oldest first
     std::optional<std::string> lastText_;
     Ref<GameObject> panel_;
+    // A store opens the saved game and commits on what it read; a second one opened meanwhile
+    // would commit on a version the first replaced, so it waits for the first to end.
+    bool storing_ = false;
+    bool storeAgain_ = false;
 };
 
 }  // namespace tl

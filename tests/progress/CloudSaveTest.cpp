@@ -127,6 +127,26 @@ TEST_F(CloudSaveTest, AStoreCommitsTheProgressAsItIsWhenTheSavedGameOpens) {
     EXPECT_EQ(cloud.lastText(), "4|1|1|3|1|1|2|25|3|");
 }
 
+// Leaving a won level saves twice in a row; the second must not commit on what the first replaced.
+TEST_F(CloudSaveTest, AStoreAskedWhileOneRunsFollowsItOnceWithTheLatestProgress) {
+    PuebaGP& cloud = signedIn(2);
+    setProgress(cloud, PlayerData{1, {1, 0}, {5, 0}, {7, 0}, 0.5f, 0.5f});
+    cloud.OpenSaveToCloud(true);
+    cloud.OpenSaveToCloud(true);
+    cloud.OpenSaveToCloud(true);
+    EXPECT_EQ(fake->pending(), std::vector<std::string>{"open SaveGame"});
+    answer();
+    answer();  // the first commit
+    EXPECT_EQ(serverText(), "1|0.5|0.5|1|0|5|0|7|0|");
+    setProgress(cloud, PlayerData{4, {3, 1}, {1, 2}, {25, 3}, 1, 1});
+    EXPECT_EQ(fake->pending(), std::vector<std::string>{"open SaveGame"}) << "one store for the two asked";
+    answer();
+    answer();
+    EXPECT_TRUE(fake->pending().empty());
+    EXPECT_EQ(serverText(), "4|1|1|3|1|1|2|25|3|");
+    EXPECT_EQ(cloud.lastText(), "4|1|1|3|1|1|2|25|3|");
+}
+
 TEST_F(CloudSaveTest, AFetchPutsTheCloudTextIntoTheGameData) {
     struct Case {
         const char* text;
