@@ -124,10 +124,10 @@ TEST_F(LevelPanels, TheWinPanelsNextAndRestartKeepTheRecord) {
 }
 
 TEST_F(LevelPanels, TheLastLevelOffersNoNextLevel) {
-    start("Level07");
-    run("frames 2\n");
-    EXPECT_TRUE(find("Canvas/Panels/WinPanel/Next")->activeSelf()) << "Level08 follows";
     start("Level08");
+    run("frames 2\n");
+    EXPECT_TRUE(find("Canvas/Panels/WinPanel/Next")->activeSelf()) << "Level09 follows";
+    start("Level09");
     run("frames 2\n");
     EXPECT_FALSE(find("Canvas/Panels/WinPanel/Next")->activeSelf());
     EXPECT_TRUE(find("Canvas/Panels/WinPanel/Restart")->activeSelf());
