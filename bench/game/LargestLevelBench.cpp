@@ -136,10 +136,10 @@ void LargestLevelFrame(benchmark::State& state) {
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
     auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
     const float mummySpeed = w.findWithTag("Mummy")->getComponent<tl::NavAgent>()->speed;
-    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {mummyStart}, mummySpeed, 0.9f);
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {mummyStart}, mummySpeed, 0.9f, grid.cellSize);
     std::unique_ptr<tl::bench::RawChasers> roamer;
     if (robotNav) roamer = std::make_unique<tl::bench::RawChasers>(*mesh->mesh, mesh->polygons,
-                                                                   std::vector<tl::Vec2>{robot->position().xy()}, 2.2f, 0.2f);
+                                                                   std::vector<tl::Vec2>{robot->position().xy()}, 2.2f, 0.2f, grid.cellSize);
 
     std::vector<double> engine, bare;
     for (int f = 0; f < kWarmUp + kFrames; ++f) {

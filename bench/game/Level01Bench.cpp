@@ -141,7 +141,7 @@ void Level01Frame(benchmark::State& state) {
     // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
     const tl::GameObject* loose = w.findWithTag("Mummy");
     const float mummySpeed = loose ? loose->getComponent<tl::NavAgent>()->speed : 1.9f;
-    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {{20, 8}}, mummySpeed, 0.9f);
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {{20, 8}}, mummySpeed, 0.9f, grid.cellSize);
 
     std::vector<double> engine, bare;
     int f = 0;
@@ -170,6 +170,7 @@ void Level01Frame(benchmark::State& state) {
         return agent ? static_cast<double>(agent->pathsPlanned()) : 0.0;
     };
     const double searchesBefore = searches();
+    const double rawSearchesBefore = static_cast<double>(chaser.searches());
     for (auto _ : state) {
         const auto [e, r] = both();
         engine.push_back(e);
@@ -181,8 +182,9 @@ void Level01Frame(benchmark::State& state) {
     state.counters["raw_median_ns"] = median(bare);
     state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
     state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
-    // The raw chaser searches every frame; the mummy only when its quarry leaves the path's end.
+    // Both search only when the quarry leaves the path's end: the counts should match closely.
     state.counters["mummy_searches"] = searches() - searchesBefore;
+    state.counters["raw_searches"] = static_cast<double>(chaser.searches()) - rawSearchesBefore;
     state.counters["idle_objects"] = static_cast<double>(state.range(0));
 }
 

@@ -2,8 +2,8 @@
 // (every component, physics and navigation), beside the raw libraries doing that frame's physics
 // and navigation work: a bare Box2D world of the same walls, props and bodies, and bare Detour
 // agents on a mesh of the same cells, one chasing the player and one walking to the robot's
-// target. The raw agents plan a path every frame, as the mummy does; the robot plans only when it
-// sets off, so the raw side does a little more than the engine for it. Shares Level01Bench's main.
+// target. The raw agents search a path only when their target leaves the path's end, as the
+// engine's agents do. Shares Level01Bench's main.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -90,8 +90,8 @@ void Level03Frame(benchmark::State& state) {
     auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
     // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
     const float mummySpeed = w.findWithTag("Mummy")->getComponent<tl::NavAgent>()->speed;
-    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, mummySpeed, 0.9f);
-    tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f);
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, mummySpeed, 0.9f, grid.cellSize);
+    tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f, grid.cellSize);
 
     std::vector<double> engine, bare, roaming, roamingBare;
     for (int f = 0; f < kWarmUp + kFrames; ++f) {

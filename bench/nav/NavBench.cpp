@@ -67,7 +67,7 @@ void NavigationFrame(benchmark::State& state) {
         settings.agentRadius = BenchWorld::kAgentRadius;
         const auto mesh = nav::NavMeshBuilder::build(bw.grid, settings, {}, error);
         RawChasers rawChasers(mesh->detour(), mesh->polygonCount(), bw.agentStarts, BenchWorld::kAgentSpeed,
-                              BenchWorld::kStoppingDistance);
+                              BenchWorld::kStoppingDistance, bw.grid.cellSize);
 
         std::vector<double> engineNs, rawNs;
         for (int f = 0; f < BenchWorld::kWarmUpFrames + BenchWorld::kFrames; ++f) {

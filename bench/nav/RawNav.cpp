@@ -95,8 +95,8 @@ std::unique_ptr<RawMesh> rawBuild(const NavGrid& g, float agentRadius, int k) {
 }
 
 RawChasers::RawChasers(const dtNavMesh& mesh, int polygons, const std::vector<Vec2>& starts, float speed,
-                       float stoppingDistance)
-    : query_(dtAllocNavMeshQuery()), agents_(starts.size()), speed_(speed), stop_(stoppingDistance) {
+                       float stoppingDistance, float cellSize)
+    : query_(dtAllocNavMeshQuery()), agents_(starts.size()), speed_(speed), stop_(stoppingDistance), cell_(cellSize) {
     query_->init(&mesh, std::clamp(polygons + 16, 64, 65535));
     path_.resize(static_cast<std::size_t>(polygons));
     corners_.resize(3 * (path_.size() + 2));
@@ -128,17 +128,48 @@ int RawChasers::straighten(Agent& a) {
     return n;
 }
 
+bool RawChasers::follow(Agent& a, Vec2 target) {
+    if (!a.hasPath || !a.complete) return false;
+    const dtPolyRef last = a.corridor.getLastPoly();
+    dtPolyRef endRef = 0;
+    float end[3] = {target.x, a.corridor.getTarget()[1], target.y};
+    // Over the last polygon (the mesh is flat) the point is its own nearest; else ask the mesh.
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    if (dtStatusSucceed(query_->getAttachedNavMesh()->getTileAndPolyByRef(last, &tile, &poly))) {
+        for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        if (dtPointInPolygon(end, verts, poly->vertCount)) endRef = last;
+    }
+    if (!endRef) nearest(target, endRef, end);
+    if (endRef != last || dtVdist2D(end, a.searchedTo) > cell_) return false;
+    if (!a.corridor.moveTargetPosition(end, query_, &filter_) || a.corridor.getLastPoly() != endRef ||
+        dtVdist2D(a.corridor.getTarget(), end) > 1e-4f)
+        return false;
+    return true;
+}
+
+void RawChasers::search(Agent& a, Vec2 target) {
+    ++searches_;
+    dtPolyRef endRef = 0;
+    float end[3];
+    int n = 0;
+    nearest(target, endRef, end);
+    query_->findPath(a.corridor.getFirstPoly(), endRef, a.corridor.getPos(), end, &filter_, path_.data(), &n,
+                     static_cast<int>(path_.size()));
+    a.complete = n > 0 && path_[static_cast<std::size_t>(n - 1)] == endRef;
+    if (n > 0 && !a.complete) query_->closestPointOnPoly(path_[static_cast<std::size_t>(n - 1)], end, end, nullptr);
+    a.corridor.setCorridor(end, path_.data(), n);
+    dtVcopy(a.searchedTo, end);
+    a.hasPath = n > 0;
+}
+
 void RawChasers::frame(Vec2 target, float dt) {
     for (Agent& a : agents_) {
-        dtPolyRef endRef = 0;
-        float end[3];
-        int n = 0;
-        nearest(target, endRef, end);
-        query_->findPath(a.corridor.getFirstPoly(), endRef, a.corridor.getPos(), end, &filter_, path_.data(), &n,
-                              static_cast<int>(path_.size()));
-        if (n > 0 && path_[static_cast<std::size_t>(n - 1)] != endRef)
-            query_->closestPointOnPoly(path_[static_cast<std::size_t>(n - 1)], end, end, nullptr);
-        a.corridor.setCorridor(end, path_.data(), n);
+        const bool same = a.hasPath && a.given[0] == target.x && a.given[1] == target.y;
+        a.given[0] = target.x;
+        a.given[1] = target.y;
+        if (!same && !follow(a, target)) search(a, target);
         const int count = straighten(a);
         const float toGo = a.length - stop_;
         if (toGo > 1e-3f) {

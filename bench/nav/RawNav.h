@@ -26,34 +26,47 @@ struct RawMesh {
 /// Recast's standard pipeline at the engine's resolution (20 voxels a cell for radius 0.35).
 std::unique_ptr<RawMesh> rawBuild(const NavGrid& grid, float agentRadius, int voxelsPerCell);
 
-/// Agents chasing a point: each frame a new path to it, then a walk along its corners; with a
-/// query object of their own on a mesh that outlives them.
+/// Agents chasing a point, then a walk along their corners each frame; with a query object of
+/// their own on a mesh that outlives them. A chaser keeps its path to the point it was given
+/// last, and when the point moved within a cell of the last search and stays over the polygon
+/// the complete path ends in, it only moves the corridor's end there (as an engine agent
+/// follows its quarry); anything else is a new search.
 class RawChasers {
 public:
-    RawChasers(const dtNavMesh& mesh, int polygons, const std::vector<Vec2>& starts, float speed, float stoppingDistance);
+    RawChasers(const dtNavMesh& mesh, int polygons, const std::vector<Vec2>& starts, float speed, float stoppingDistance,
+               float cellSize);
     ~RawChasers();
     RawChasers(const RawChasers&) = delete;
     RawChasers& operator=(const RawChasers&) = delete;
     void frame(Vec2 target, float dt);
     /// How many agents have come within their stopping distance of the target (path length).
     int reached() const;
+    /// How many full path searches all the agents made.
+    long searches() const { return searches_; }
 
 private:
     struct Agent {
         dtPathCorridor corridor;
         float length = 0;
         bool reached = false;
+        bool hasPath = false, complete = false;
+        float given[2] = {0, 0}, searchedTo[3] = {0, 0, 0};
     };
     /// Straightens the agent's corridor into corners_, sets its length; returns the point count.
     int straighten(Agent& a);
     void nearest(Vec2 p, dtPolyRef& ref, float* pt) const;
+    /// Moves only the end of a complete path to target, when that keeps the route; false
+    /// when a search is due.
+    bool follow(Agent& a, Vec2 target);
+    void search(Agent& a, Vec2 target);
 
     dtNavMeshQuery* query_;
     dtQueryFilter filter_;
     std::vector<Agent> agents_;
     std::vector<dtPolyRef> path_;
     std::vector<float> corners_;
-    float speed_, stop_;
+    float speed_, stop_, cell_;
+    long searches_ = 0;
 };
 
 /// One path query with bare Detour, as a chaser makes each frame: the polygons nearest both

@@ -92,7 +92,7 @@ std::optional<Focus::Dir> Focus::direction(InputSystem& input) {
     return std::nullopt;
 }
 
-bool Focus::step(const UiLayout& layout, InputSystem& input) {
+Focus::Step Focus::step(const UiLayout& layout, InputSystem& input) {
     if (!input.pointerEvents().empty()) shown_ = false;
     const std::optional<Dir> d = direction(input);
     const UiNode* at = nodeOf(layout);
@@ -109,12 +109,13 @@ bool Focus::step(const UiLayout& layout, InputSystem& input) {
             focus_ = Ref<Widget>(w);
         }
     }
-    if (!shown_ || !nodeOf(layout) || !input.actionPressed("Submit")) return false;
+    const Step none{false, d.has_value()};
+    if (!shown_ || !nodeOf(layout) || !input.actionPressed("Submit")) return none;
     if (auto* b = dynamic_cast<Button*>(focus_.get())) {
         b->click();
-        return true;
+        return {true, none.steered};
     }
-    return false;
+    return none;
 }
 
 void Focus::settle(const UiLayout& layout) {

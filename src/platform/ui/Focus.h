@@ -20,8 +20,12 @@ class Painter;
 
 class Focus {
 public:
-    /// In the input step, after the presses were routed. True when it used this frame's Submit.
-    bool step(const UiLayout& layout, InputSystem& input);
+    struct Step {
+        bool submitUsed = false;  // the focused button took this frame's Submit
+        bool steered = false;     // a direction came this frame (it may have moved a slider)
+    };
+    /// In the input step, after the presses were routed.
+    Step step(const UiLayout& layout, InputSystem& input);
     /// After the frame's clicks: a focus that a panel shut out moves to the first widget in reach.
     void settle(const UiLayout& layout);
     /// Draws the frame around the focused widget (nothing while the focus is hidden).

@@ -92,6 +92,7 @@ void UiLayout::build(World& world, PixelSize screen) {
 }
 
 void UiLayout::refresh(World& world, PixelSize screen) {
+    ++checks_;
     if (!current(world, screen)) build(world, screen);
 }
 

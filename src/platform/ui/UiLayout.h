@@ -26,6 +26,8 @@ public:
     bool current(const World& world, PixelSize screen) const;
     /// How many builds ran; lets tests see that an unchanged interface is not laid out again.
     std::uint64_t builds() const { return builds_; }
+    /// How many refreshes compared the interface with the last build (built again or not).
+    std::uint64_t checks() const { return checks_; }
 
     const std::vector<UiNode>& nodes() const { return nodes_; }
     /// The node of an object laid out by the last build, or nullptr.
@@ -55,7 +57,7 @@ private:
     std::vector<UiNode> nodes_;
     std::vector<Watched> watched_;
     std::vector<std::uint64_t> inputs_;
-    std::uint64_t changes_ = 0, builds_ = 0;
+    std::uint64_t changes_ = 0, builds_ = 0, checks_ = 0;
     bool built_ = false;
     std::unordered_map<const GameObject*, std::size_t> index_;
     PixelSize screen_;

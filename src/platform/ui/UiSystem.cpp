@@ -44,10 +44,12 @@ void UiSystem::input(World&) {
         route(e);
         modal = modal || modalOpen();
     }
-    const bool submitUsed = focus_.step(layout_, input_);
-    if (submitUsed) refresh();
-    runActions(submitUsed);
-    refresh();
+    const Focus::Step focus = focus_.step(layout_, input_);
+    if (focus.submitUsed) refresh();
+    const bool acted = runActions(focus.submitUsed);
+    // Each press, submit and click above refreshed after itself; a quiet frame changed nothing
+    // the first refresh did not already see, so it is not checked again.
+    if (!input_.pointerEvents().empty() || focus.steered || focus.submitUsed || acted) refresh();
     focus_.settle(layout_);
     // The press that closed a modal panel was the panel's: nothing behind it acts on it either.
     if (modal || modalOpen()) input_.holdActions();
@@ -136,8 +138,8 @@ bool UiSystem::actionPending() const {
     return false;
 }
 
-void UiSystem::runActions(bool submitUsed) {
-    if (!actionPending()) return;
+bool UiSystem::runActions(bool submitUsed) {
+    if (!actionPending()) return false;
     std::vector<std::string> done;
     if (submitUsed) done.push_back("Submit");  // the focused button took it
     // A modal panel up at the start keeps the frame's actions to itself, even once a click closed it.
@@ -167,6 +169,7 @@ void UiSystem::runActions(bool submitUsed) {
             }
         }
     }
+    return true;
 }
 
 void UiSystem::draw(Graphics& g) {

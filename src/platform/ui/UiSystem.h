@@ -83,7 +83,8 @@ private:
     void refresh();
     /// A button's input action was pressed this frame.
     bool actionPending() const;
-    void runActions(bool submitUsed);
+    /// Clicks the buttons of this frame's actions; false when no button's action came.
+    bool runActions(bool submitUsed);
     void draw(Graphics& g);
     float screenHeight() const;
 

@@ -49,6 +49,24 @@ TEST_F(RelayoutTest, AnUnchangedInterfaceIsNotLaidOutAgain) {
     EXPECT_EQ(ui.layout().builds(), after);
 }
 
+TEST_F(RelayoutTest, AFrameWithoutInputChecksTheLayoutOnlyOnce) {
+    slider.fillRect = &fill;
+    frame();
+    const auto builds = ui.layout().builds();
+    auto checksIn = [&] {
+        const auto before = ui.layout().checks();
+        frame();
+        return ui.layout().checks() - before;
+    };
+    const auto quiet = checksIn();
+    in.keyDown("Down");  // shows the focus, moves nothing
+    const auto steered = checksIn();
+    in.keyUp("Down");
+    EXPECT_EQ(steered, quiet + 1) << "only a frame with input checks again after its actions";
+    EXPECT_EQ(checksIn(), quiet);
+    EXPECT_EQ(ui.layout().builds(), builds);
+}
+
 TEST_F(RelayoutTest, EachChangeLaysOutAgainAsAFullLayoutWould) {
     const Change changes[] = {
         {"move by the transform", [this] { ok.transform().position.x += 30; }},
