@@ -93,11 +93,20 @@ TEST_F(LevelMap, StoredStarsOpenLevelsAndShowTheirStarsAndTimes) {
 TEST_F(LevelMap, ALevelOpenByStarsButNotYetBuiltStaysShut) {
     writeSave({3, 3, 3, 3, 3, 3, 3, 3, 3, 1}, 28);
     start("Menu");
+    // A build that stops short of scene 12.
+    const auto full = world().scenes().buildList();
+    auto names = full;
+    names.resize(12);
+    world().scenes().setBuildList(names);
     openMap();
     EXPECT_TRUE(state()["progress"]["levels"][10]["unlocked"].get<bool>());
     EXPECT_FALSE(shown(button(10) + "/Needs")) << "the stars are enough";
     EXPECT_FALSE(pressable(button(10))) << "the build holds no scene 12";
     EXPECT_TRUE(pressable(button(3)));
+    run("click Back\nwait 0.6\n");
+    world().scenes().setBuildList(full);
+    openMap();
+    EXPECT_TRUE(pressable(button(10))) << "with Level10 built, 28 stars open it";
 }
 
 TEST_F(LevelMap, UnlockAllLevelsAndTheFurtherGroupOpenWhateverTheStars) {

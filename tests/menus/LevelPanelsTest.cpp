@@ -131,6 +131,9 @@ TEST_F(LevelPanels, TheLastLevelOffersNoNextLevel) {
     run("frames 2\n");
     EXPECT_FALSE(find("Canvas/Panels/WinPanel/Next")->activeSelf());
     EXPECT_TRUE(find("Canvas/Panels/WinPanel/Restart")->activeSelf());
+    start("Level10");
+    run("frames 2\n");
+    EXPECT_FALSE(find("Canvas/Panels/WinPanel/Next")->activeSelf()) << "the last of the main group";
 }
 
 TEST_F(LevelPanels, SettingsInTheLevelSaveOnClosingAndReloadOnOpening) {
