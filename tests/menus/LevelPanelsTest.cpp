@@ -123,17 +123,14 @@ TEST_F(LevelPanels, TheWinPanelsNextAndRestartKeepTheRecord) {
     EXPECT_EQ(readSave().levelStats[1], 3);
 }
 
-TEST_F(LevelPanels, TheLastLevelOffersNoNextLevel) {
-    start("Level08");
-    run("frames 2\n");
-    EXPECT_TRUE(find("Canvas/Panels/WinPanel/Next")->activeSelf()) << "Level09 follows";
-    start("Level09");
-    run("frames 2\n");
-    EXPECT_FALSE(find("Canvas/Panels/WinPanel/Next")->activeSelf());
-    EXPECT_TRUE(find("Canvas/Panels/WinPanel/Restart")->activeSelf());
-    start("Level10");
-    run("frames 2\n");
-    EXPECT_FALSE(find("Canvas/Panels/WinPanel/Next")->activeSelf()) << "the last of the main group";
+TEST_F(LevelPanels, EveryLevelOffersTheNextButTheLastOfTheMainGroup) {
+    for (int level = 1; level <= 10; ++level) {
+        const std::string name = (level < 10 ? "Level0" : "Level") + std::to_string(level);
+        start(name);
+        run("frames 2\n");
+        EXPECT_EQ(find("Canvas/Panels/WinPanel/Next")->activeSelf(), level < 10) << name;
+        EXPECT_TRUE(find("Canvas/Panels/WinPanel/Restart")->activeSelf()) << name;
+    }
 }
 
 TEST_F(LevelPanels, SettingsInTheLevelSaveOnClosingAndReloadOnOpening) {
