@@ -6,6 +6,7 @@
 #include "menus/LevelStats.h"
 #include "menus/StartMenu.h"
 #include "progress/DataManager.h"
+#include "progress/PuebaGP.h"
 #include "progress/ScriptableLevels.h"
 
 namespace tl::app {
@@ -111,22 +112,76 @@ TEST_F(LevelMap, ALevelOpenByStarsButNotYetBuiltStaysShut) {
 
 TEST_F(LevelMap, UnlockAllLevelsAndTheFurtherGroupOpenWhateverTheStars) {
     start("Menu");
-    // A further level in the build list, with its button on the map.
-    auto names = world().scenes().buildList();
-    names.resize(14, "Unbuilt");
-    names[13] = "Further";
-    world().scenes().setBuildList(names);
     auto* stats = component<LevelStats>("Canvas/Levels");
     ASSERT_NE(stats, nullptr);
-    GameObject& extra = world().createObject("Extra", find("Canvas/Levels"));
-    auto& b = extra.addComponent<ui::Button>();
-    b.interactable = false;
-    stats->extraLevelsList.push_back(Ref<GameObject>(&extra));
+    ASSERT_FALSE(stats->extraLevelsList.empty());
+    auto* b = component<ui::Button>("Canvas/Levels/Further0");
+    ASSERT_NE(b, nullptr);
+    b->interactable = false;
     stats->unlockAllLevels = true;
     openMap();
-    EXPECT_TRUE(b.interactable) << "the further group has no star requirement";
+    EXPECT_TRUE(b->interactable) << "the further group has no star requirement";
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(pressable(button(k))) << k;
     EXPECT_FALSE(shown(button(1) + "/Needs")) << "markers keep the scene's state";
+}
+
+TEST_F(LevelMap, AFreshStartOpensTheBuiltFurtherTombAndShutsTheUnbuiltOnes) {
+    start("Menu");
+    openMap();
+    EXPECT_TRUE(pressable("Canvas/Levels/Further0")) << "scene 13 is built and needs no stars";
+    EXPECT_FALSE(pressable("Canvas/Levels/Further1")) << "no scene 14 in the build";
+    EXPECT_FALSE(pressable("Canvas/Levels/Further2")) << "no scene 15 in the build";
+    EXPECT_EQ(text("Canvas/Levels/Further0/Time"), "--:--");
+    EXPECT_TRUE(state()["progress"]["levels"][11]["unlocked"].get<bool>());
+    run("click Canvas/Levels/Further0\nwait 2\n");
+    EXPECT_EQ(state()["scene"]["name"], "Further01");
+}
+
+TEST_F(LevelMap, FurtherTombsShowTheirStarsAndBestTime) {
+    writeSave({}, 0);
+    start("Menu");
+    auto& levels = world().findWithTag("DataManager")->getComponent<DataManager>()->levels;
+    ASSERT_GE(levels.size(), 12u);
+    *levels[11] = ScriptableLevels{3, 2, 7.0f};
+    openMap();
+    EXPECT_EQ(text("Canvas/Levels/Further0/Stars"), "x 3");
+    EXPECT_EQ(text("Canvas/Levels/Further0/Time"), "2:07");
+}
+
+// A save file and a cloud text written before the further tombs existed hold eleven levels.
+TEST_F(LevelMap, ElevenLevelProgressLoadsWithTheFurtherTombsEmpty) {
+    writeSave({3, 2, 1}, 6);
+    start("Menu");
+    openMap();
+    auto check = [&](const char* from) {
+        SCOPED_TRACE(from);
+        json levels = state()["progress"]["levels"];
+        ASSERT_EQ(levels.size(), 14u) << "the main group and three further tombs";
+        EXPECT_EQ(levels[0]["stars"], 3);
+        EXPECT_EQ(levels[1]["stars"], 2);
+        EXPECT_EQ(levels[2]["stars"], 1);
+        for (std::size_t i = 11; i < 14; ++i) {
+            EXPECT_EQ(levels[i]["stars"], 0) << i;
+            EXPECT_EQ(levels[i]["minutes"], 0) << i;
+            EXPECT_EQ(levels[i]["seconds"], 0) << i;
+        }
+    };
+    check("save file");
+    EXPECT_EQ(text("Canvas/Levels/Level2/Stars"), "x 1");
+
+    std::string cloud = "6|1.000000|1.000000|3|2|1|0|0|0|0|0|0|0|0|";
+    for (int i = 0; i < 3; ++i) cloud += "1|";
+    for (int i = 0; i < 8; ++i) cloud += "0|";
+    for (int i = 0; i < 11; ++i) cloud += std::to_string(i) + ".000000|";
+    world().findWithTag("DataManager")->getComponent<PuebaGP>()->LoadDataFromCloud(cloud);
+    check("cloud text");
+
+    // The next save writes every level, so the file grows to the longer list.
+    run("click Back\nwait 0.6\nclick Play\nwait 0.6\nclick Canvas/Levels/Level0\nwait 2\n");
+    const PlayerData saved = readSave();
+    EXPECT_EQ(saved.levelStats.size(), 14u);
+    EXPECT_EQ(saved.levelStats[1], 2);
+    EXPECT_EQ(saved.levelStats[13], 0);
 }
 
 TEST_F(LevelMap, IconsHiddenByALockStayHiddenWhenALaterRefreshOpensTheLevel) {

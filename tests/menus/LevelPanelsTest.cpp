@@ -133,6 +133,13 @@ TEST_F(LevelPanels, EveryLevelOffersTheNextButTheLastOfTheMainGroup) {
     }
 }
 
+TEST_F(LevelPanels, TheLastBuiltFurtherTombOffersNoNextLevel) {
+    start("Further01");
+    run("frames 2\n");
+    EXPECT_FALSE(find("Canvas/Panels/WinPanel/Next")->activeSelf()) << "no scene 14 in the build";
+    EXPECT_TRUE(find("Canvas/Panels/WinPanel/Restart")->activeSelf());
+}
+
 TEST_F(LevelPanels, SettingsInTheLevelSaveOnClosingAndReloadOnOpening) {
     run("key Escape\nframes 1\nclick Settings\nframes 1\n");
     EXPECT_TRUE(state()["panels"]["settings"].get<bool>());
