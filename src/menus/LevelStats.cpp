@@ -101,12 +101,15 @@ void LevelStats::onEnable() {
     }
     for (auto& b : extraLevelsList) setInteractable(b.get(), true);
 
-    // A tomb the build does not hold yet cannot be entered, whatever the stars say.
-    auto shutIfMissing = [&](GameObject* button, std::size_t index) {
-        if (button && !world().scenes().lookup(static_cast<int>(index) + 2)) setInteractable(button, false);
+    // A tomb the build does not hold yet cannot be entered, whatever the stars say; a further
+    // one, which would look open, is not shown at all.
+    auto shutIfMissing = [&](GameObject* button, std::size_t index, bool hide) {
+        if (!button || world().scenes().lookup(static_cast<int>(index) + 2)) return;
+        setInteractable(button, false);
+        if (hide) button->setActive(false);
     };
-    for (std::size_t k = 0; k < levelsList.size(); ++k) shutIfMissing(levelsList[k].get(), k);
-    for (std::size_t j = 0; j < extraLevelsList.size(); ++j) shutIfMissing(extraLevelsList[j].get(), 11 + j);
+    for (std::size_t k = 0; k < levelsList.size(); ++k) shutIfMissing(levelsList[k].get(), k, false);
+    for (std::size_t j = 0; j < extraLevelsList.size(); ++j) shutIfMissing(extraLevelsList[j].get(), 11 + j, true);
 
     dataManager_ = nullptr;
     if (DataManager* d = gameData(world(), dataManager_))

@@ -131,6 +131,8 @@ TEST_F(LevelMap, AFreshStartOpensTheBuiltFurtherTombAndShutsTheUnbuiltOnes) {
     EXPECT_TRUE(pressable("Canvas/Levels/Further0")) << "scene 13 is built and needs no stars";
     EXPECT_FALSE(pressable("Canvas/Levels/Further1")) << "no scene 14 in the build";
     EXPECT_FALSE(pressable("Canvas/Levels/Further2")) << "no scene 15 in the build";
+    EXPECT_FALSE(find("Canvas/Levels/Further1")->activeSelf())
+        << "an unbuilt further tomb, which would look open, is not shown";
     EXPECT_EQ(text("Canvas/Levels/Further0/Time"), "--:--");
     EXPECT_TRUE(state()["progress"]["levels"][11]["unlocked"].get<bool>());
     run("click Canvas/Levels/Further0\nwait 2\n");
