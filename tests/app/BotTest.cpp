@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <memory>
 
+#include "HeadlessGame.h"
 #include "PlayerBot.h"
-#include "TempDir.h"
-#include "app/Game.h"
-#include "platform/services/AppPaths.h"
 
 namespace tl::app {
 namespace {
@@ -22,29 +19,11 @@ struct LevelCase {
 
 std::ostream& operator<<(std::ostream& o, const LevelCase& c) { return o << c.scene << " seed " << c.seed; }
 
-class Bot : public ::testing::TestWithParam<LevelCase> {
-protected:
-    void TearDown() override {
-        runner.reset();
-        game.reset();
-        AppPaths::setOverride("");
-    }
-    test::TempDir dir{"bot"};
-    std::unique_ptr<Game> game;
-    std::unique_ptr<ScriptRunner> runner;
-};
+class Bot : public test::HeadlessGame<::testing::TestWithParam<LevelCase>> {};
 
 TEST_P(Bot, WinsTheLevelWithThreeStarsInTime) {
     const LevelCase& c = GetParam();
-    Options o;
-    o.headless = true;
-    o.scene = c.scene;
-    o.seed = c.seed;
-    o.seedGiven = true;
-    o.dataDir = dir.path;
-    game = std::make_unique<Game>(o);
-    ASSERT_TRUE(game->ok());
-    runner = std::make_unique<ScriptRunner>(*game);
+    start(c.scene, c.seed);
     bot::PlayerBot player(*runner);
 
     ASSERT_TRUE(player.win()) << player.why();

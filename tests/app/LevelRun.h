@@ -3,19 +3,15 @@
 // the dumped state, the lists of objects, and the moves a player makes (walk up to a
 // sarcophagus and open it, fend off the mummy with the flash, walk out through the exit).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "app/Game.h"
-#include "app/ScriptRunner.h"
-#include "platform/services/AppPaths.h"
+#include "HeadlessGame.h"
 
 namespace tl::app {
 
@@ -27,41 +23,15 @@ struct Point {
 inline double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 inline Point at(const json& o) { return {o["x"].get<double>(), o["y"].get<double>()}; }
 
-class LevelRun : public ::testing::Test {
+class LevelRun : public test::HeadlessGame<> {
 protected:
-    void TearDown() override {
-        runner.reset();
-        game.reset();
-        AppPaths::setOverride("");
-        std::filesystem::remove_all(dir);
-    }
-    /// Starts the scene headless; lang "en" or "es" plays in that language, "" in the system's.
+    /// Starts the scene headless with no progress; lang "en" or "es" plays in that language, "" in
+    /// the system's.
     void start(const std::string& scene, std::uint64_t seed, const std::string& lang = "") {
-        runner.reset();
-        game.reset();
-        dir = std::filesystem::temp_directory_path() /
-              ("tomblight-run-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        Options o;
-        o.headless = true;
-        o.scene = scene;
-        o.seed = seed;
-        o.seedGiven = true;
-        o.dataDir = dir.string();
-        o.lang = lang;
-        game = std::make_unique<Game>(o);
-        ASSERT_TRUE(game->ok());
-        runner = std::make_unique<ScriptRunner>(*game);
+        stop();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path)) std::filesystem::remove_all(entry);
+        HeadlessGame::start(scene, seed, lang);
     }
-    /// Runs script lines; returns what they printed.
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        EXPECT_EQ(runner->run(in, out, err), 0) << err.str();
-        return out.str();
-    }
-    json state() { return json::parse(runner->dump()); }
     json list(const std::string& component) {
         std::string error;
         json out = json::parse(runner->list(component, error))["objects"];
@@ -117,10 +87,6 @@ protected:
         run("axis 0 0\n");
         return state()["panels"]["win"].get<bool>();
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 }  // namespace tl::app

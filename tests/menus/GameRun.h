@@ -5,16 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "TempDir.h"
-#include "app/Game.h"
-#include "app/ScriptRunner.h"
-#include "platform/core/World.h"
-#include "platform/services/AppPaths.h"
+#include "HeadlessGame.h"
 #include "platform/services/GameConfig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -24,37 +18,13 @@ namespace tl::app {
 
 using nlohmann::json;
 
-class GameRun : public ::testing::Test {
+class GameRun : public test::HeadlessGame<> {
 protected:
     void TearDown() override {
-        runner.reset();
-        game.reset();
-        AppPaths::setOverride("");
+        stop();
         GameConfig::reload();
     }
-    void start(const std::string& scene, std::uint64_t seed = 7) {
-        runner.reset();
-        game.reset();
-        Options o;
-        o.headless = true;
-        o.scene = scene;
-        o.seed = seed;
-        o.seedGiven = true;
-        o.lang = "en";
-        o.dataDir = dir.path;
-        game = std::make_unique<Game>(o);
-        ASSERT_TRUE(game->ok());
-        runner = std::make_unique<ScriptRunner>(*game);
-    }
-    /// Runs script lines; returns what they printed.
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        EXPECT_EQ(runner->run(in, out, err), 0) << err.str() << " in:\n" << script;
-        return out.str();
-    }
-    json state() { return json::parse(runner->dump()); }
-    World& world() { return game->world(); }
+    void start(const std::string& scene, std::uint64_t seed = 7) { HeadlessGame::start(scene, seed, "en"); }
     GameObject* find(const std::string& path) { return ScriptRunner::findObject(world(), path); }
     bool shown(const std::string& path) {
         GameObject* o = find(path);
@@ -97,10 +67,6 @@ protected:
         EXPECT_EQ(r.status, SaveFile::Status::Loaded) << r.error;
         return r.data;
     }
-
-    test::TempDir dir{"menus"};
-    std::unique_ptr<Game> game;
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 }  // namespace tl::app
