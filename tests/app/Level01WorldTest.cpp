@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <sstream>
 
-#include "TempDir.h"
+#include "HeadlessGame.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/AppPaths.h"
 
 namespace tl::app {
 namespace {
@@ -27,23 +26,13 @@ struct Box {
     }
 };
 
-class Level01World : public ::testing::Test {
+class Level01World : public test::HeadlessGame<> {
 protected:
     void SetUp() override {
         Options o;
-        o.headless = true;
         o.scene = "Level01";
         o.seed = 7;
-        o.seedGiven = true;
-        o.dataDir = dir.path;
-        game = std::make_unique<Game>(o);
-        ASSERT_TRUE(game->ok());
-        runner = std::make_unique<ScriptRunner>(*game);
-    }
-    void TearDown() override {
-        runner.reset();
-        game.reset();
-        AppPaths::setOverride("");
+        start(o);
     }
     int run(const std::string& script, std::string& err) {
         std::istringstream in(script);
@@ -63,10 +52,6 @@ protected:
         }
         return out;
     }
-
-    const test::TempDir dir{"world"};
-    std::unique_ptr<Game> game;
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 TEST_F(Level01World, TheMummysMeshKeepsItsRadiusOffEverySarcophagusDealtAtStart) {

@@ -7,32 +7,21 @@
 #include <set>
 #include <sstream>
 
-#include "TempDir.h"
+#include "HeadlessGame.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/services/AppPaths.h"
 
 namespace tl::app {
 namespace {
 
-class Runner : public ::testing::Test {
+class Runner : public test::HeadlessGame<> {
 protected:
     void SetUp() override {
         Options o;
-        o.headless = true;
         o.scene = "Level01";
-        o.seedGiven = true;
-        o.dataDir = dir.path;
-        game = std::make_unique<Game>(o);
-        ASSERT_TRUE(game->ok());
-        runner = std::make_unique<ScriptRunner>(*game);
-    }
-    void TearDown() override {
-        runner.reset();
-        game.reset();
-        AppPaths::setOverride("");
+        start(o);
     }
     /// Runs a script; returns its exit code, with what it wrote to the error stream in err.
     int run(const std::string& script) {
@@ -43,9 +32,6 @@ protected:
         return code;
     }
 
-    test::TempDir dir{"runner"};
-    std::unique_ptr<Game> game;
-    std::unique_ptr<ScriptRunner> runner;
     std::string err;
 };
 

@@ -7,12 +7,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "TempDir.h"
+#include "HeadlessGame.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/AppPaths.h"
 #include "player/PlayerMovement.h"
 
 namespace tl::app {
@@ -28,23 +27,13 @@ double turn(double a, double b) {
     return d > 180 ? 360 - d : d;
 }
 
-class WalkTo : public ::testing::Test {
+class WalkTo : public test::HeadlessGame<> {
 protected:
     void SetUp() override {
         Options o;
-        o.headless = true;
         o.scene = "Level01";
-        o.seedGiven = true;
-        o.dataDir = dir.path;
-        game = std::make_unique<Game>(o);
-        ASSERT_TRUE(game->ok());
-        runner = std::make_unique<ScriptRunner>(*game);
+        start(o);
         ASSERT_EQ(run("wait 0.5\n"), 0) << err;
-    }
-    void TearDown() override {
-        runner.reset();
-        game.reset();
-        AppPaths::setOverride("");
     }
     int run(const std::string& script) {
         std::istringstream in(script);
@@ -68,9 +57,6 @@ protected:
         o.addComponent<BoxCollider>().size = {w, h};
     }
 
-    test::TempDir dir{"walk"};
-    std::unique_ptr<Game> game;
-    std::unique_ptr<ScriptRunner> runner;
     std::string out, err;
 };
 
