@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "LevelFrame.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "game/RawLevelPhysics.h"
@@ -109,15 +110,8 @@ bool releaseTheMummy(tl::app::Game& game) {
     return true;
 }
 
-tl::Vec2 walkAt(int frame) {
-    static const tl::Vec2 dirs[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    return dirs[(frame / 60) % 4];
-}
-
-tl::Vec2 placeOf(const tl::World& w, const char* tag, tl::Vec2 otherwise) {
-    const tl::GameObject* o = w.findWithTag(tag);
-    return o ? o->position().xy() : otherwise;
-}
+using tl::bench::placeOf;
+using tl::bench::walkAt;
 
 void LargestLevelFrame(benchmark::State& state) {
     const Level level = largestLevel();

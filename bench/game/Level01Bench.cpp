@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "LevelFrame.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "nav/RawNav.h"
@@ -70,11 +71,7 @@ std::unique_ptr<tl::app::Game> startLevel(bool headless) {
     return game;
 }
 
-// The player's walk during the measured frames: a square in the entry hall.
-tl::Vec2 walkAt(int frame) {
-    static const tl::Vec2 dirs[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    return dirs[(frame / 60) % 4];
-}
+using tl::bench::walkAt;  // a square: in the entry hall
 
 // A bare Box2D world with the level's wall boxes, the player's circle and the mummy's sensors.
 struct RawPhysics {

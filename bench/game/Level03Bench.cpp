@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "LevelFrame.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "game/RawLevelPhysics.h"
@@ -57,18 +58,8 @@ std::unique_ptr<tl::app::Game> startLevel03() {
     return game;
 }
 
-// The player's walk during the measured frames: a square in the gallery.
-tl::Vec2 walkAt(int frame) {
-    static const tl::Vec2 dirs[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    return dirs[(frame / 60) % 4];
-}
-
-// The bare Box2D side, starting where the player, the mummy and the robot start here.
-
-tl::Vec2 placeOf(const tl::World& w, const char* tag, tl::Vec2 otherwise) {
-    const tl::GameObject* o = w.findWithTag(tag);
-    return o ? o->position().xy() : otherwise;
-}
+using tl::bench::placeOf;
+using tl::bench::walkAt;  // a square: in the gallery
 
 void Level03Frame(benchmark::State& state) {
     auto game = startLevel03();
