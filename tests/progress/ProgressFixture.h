@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -22,18 +23,6 @@
 #include "progress/ProgressTypes.h"
 
 namespace tl::test {
-
-/// Collects log lines while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogSink previous;
-    LogCapture() {
-        previous = setLogSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-    }
-    ~LogCapture() { setLogSink(std::move(previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-};
 
 /// A cloud-save component that writes each request into a shared event list.
 class FakeCloud : public CloudSave {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -26,23 +27,6 @@
 #include "platform/services/GamesServices.h"
 
 namespace tl::test {
-
-/// Collects log lines while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogSink previous;
-    LogCapture() {
-        previous = setLogSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-    }
-    ~LogCapture() { setLogSink(std::move(previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::string all() const {
-        std::string out;
-        for (const auto& l : lines) out += l + "\n";
-        return out;
-    }
-};
 
 inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 inline std::string textOf(const Bytes& b) { return std::string(b.begin(), b.end()); }
