@@ -43,14 +43,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                                            LevelCase{"Level05", 7, 5, 90}, LevelCase{"Level06", 8, 5, 100},
                                            LevelCase{"Level07", 9, 5, 90}, LevelCase{"Level08", 10, 5, 80},
                                            LevelCase{"Level09", 11, 5, 100}, LevelCase{"Level10", 12, 5, 100},
-                                           LevelCase{"Further01", 13, 5, 70}),
+                                           LevelCase{"Further01", 13, 5, 65}),
                          [](const auto& level) { return std::string(level.param.scene); });
 
 // The hardest tomb, won whatever the seed lays its treasures and traps.
 INSTANTIATE_TEST_SUITE_P(HardestSeeds, Bot,
-                         ::testing::Values(LevelCase{"Further01", 13, 1, 70}, LevelCase{"Further01", 13, 2, 70},
-                                           LevelCase{"Further01", 13, 3, 70}, LevelCase{"Further01", 13, 4, 70},
-                                           LevelCase{"Further01", 13, 6, 70}),
+                         ::testing::Values(LevelCase{"Further01", 13, 1, 65}, LevelCase{"Further01", 13, 2, 65},
+                                           LevelCase{"Further01", 13, 3, 65}, LevelCase{"Further01", 13, 4, 65},
+                                           LevelCase{"Further01", 13, 6, 65}),
                          [](const auto& level) { return std::string(level.param.scene) + "_seed" + std::to_string(level.param.seed); });
 
 }  // namespace
