@@ -1,8 +1,9 @@
 #pragma once
 // A bot that plays a level as a player would, through the scripted runner alone: it reads the
-// level's map and what `list` and `dump` show, plans a way round the walls, props, spikes and
-// quicksand it sees, walks it with walk-to, turns with face, flashes the mummy with Space and
-// opens sarcophagi and pulls levers with taps. It never teleports.
+// level's map and what `list` and `dump` show, chooses the round of treasures and lever that
+// walks least, plans a way round the walls, props, spikes and quicksand it sees, walks it with
+// walk-to, turns with face, flashes the mummy with Space and opens sarcophagi and pulls levers
+// with taps. It never teleports.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
