@@ -104,6 +104,18 @@ public:
         return pulled(cells);
     }
 
+    /// How far the walk of route() goes, with the spot where it ends; a great length when
+    /// there is no way.
+    double length(P from, P to, double reach, P* end = nullptr) const {
+        const std::vector<P> way = route(from, to, reach);
+        if (end) *end = way.empty() ? to : way.back();
+        if (way.empty()) return kNoWay;
+        double walked = dist(from, way.front());
+        for (std::size_t i = 1; i < way.size(); ++i) walked += dist(way[i - 1], way[i]);
+        return walked;
+    }
+    static constexpr double kNoWay = 1e6;
+
 private:
     static constexpr std::uint8_t kFree = 0, kSlow = 1, kHazard = 2, kBlocked = 3;
     static double weight(std::uint8_t c) { return c == kFree ? 1 : c == kSlow ? 5 : 400; }

@@ -1,12 +1,14 @@
 #pragma once
 // A bot that plays a level as a player would, through the scripted runner alone: it reads the
-// level's map and what `list` and `dump` show, plans a way round the walls, props, spikes and
-// quicksand it sees, walks it with walk-to, turns with face, flashes the mummy with Space and
-// opens sarcophagi and pulls levers with taps. It never teleports.
+// level's map and what `list` and `dump` show, chooses the round of treasures and lever that
+// walks least, plans a way round the walls, props, spikes and quicksand it sees, walks it with
+// walk-to, turns with face, flashes the mummy with Space and opens sarcophagi and pulls levers
+// with taps. It never teleports.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,27 +56,22 @@ public:
     /// Takes every treasure the level holds and walks out; true on a win.
     bool win() {
         run("wait 0.3\n");
-        if (!pullLevers()) return false;
-        std::vector<P> boxes;
-        for (const json& b : list("TreasureBox")) boxes.push_back(at(b));
-        const int all = int(boxes.size()) - 1;  // the count starts at -1
-        while (!boxes.empty()) {
-            // The nearest first, as a player who sees them would go.
-            const P me = at(state()["player"]);
-            std::size_t next = 0;
-            for (std::size_t i = 1; i < boxes.size(); ++i)
-                if (dist(boxes[i], me) < dist(boxes[next], me)) next = i;
-            if (!open(boxes[next])) return false;
-            boxes.erase(boxes.begin() + std::ptrdiff_t(next));
+        const json exits = list("Entrance");
+        if (exits.empty()) return fail("the level has no exit");
+        const P exit = at(exits[0]);
+        const std::vector<Stop> stops = plan(exit);
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            const bool lastLever = stops[i].lever && std::none_of(stops.begin() + std::ptrdiff_t(i) + 1, stops.end(),
+                                                                  [](const Stop& s) { return s.lever; });
+            if (!(stops[i].lever ? pull(stops[i].at, lastLever) : open(stops[i].at))) return false;
         }
         // The last treasure may still be on its way: keep the mummy off until it is taken.
-        for (int i = 0; i < 50 && state()["player"]["treasures"].get<int>() < all && !over(); ++i) {
+        const auto boxes = std::count_if(stops.begin(), stops.end(), [](const Stop& s) { return !s.lever; });
+        for (int i = 0; i < 50 && state()["player"]["treasures"].get<int>() + 1 < boxes && !over(); ++i) {
             run("wait 0.1\n");
             defend();
         }
-        const json exits = list("Entrance");
-        if (exits.empty()) return fail("the level has no exit");
-        walk(at(exits[0]), 0);
+        walk(exit, 0);
         for (int i = 0; i < 20 && !over(); ++i) run("wait 0.1\n");
         return state()["panels"]["win"].get<bool>() || fail("did not get out through the exit");
     }
@@ -88,16 +85,17 @@ private:
         return false;
     }
 
-    /// What the player sees: the map with the props and traps on it.
-    Planner look() {
+    /// What the player sees: the map with the props and traps on it (and the door, unless the
+    /// way is planned as it will be once the lever is pulled).
+    Planner look(bool door = true) {
         run("map\n");
         Planner planner(json::parse(out_)["map"]);
         for (const char* box : {"TreasureBox", "EmptyBox"})
             for (const json& o : list(box)) planner.addSolid(at(o), {0.45, 0.9});
         for (const json& o : list("Lever"))
             if (o["active"].get<bool>()) planner.addSolid(at(o), {0.3, 0.3});
-        const json door = state()["door"];
-        if (!door.is_null() && !door["open"].get<bool>()) planner.addSolid(at(door), {0.5, 0.5});
+        const json closed = state()["door"];
+        if (door && !closed.is_null() && !closed["open"].get<bool>()) planner.addSolid(at(closed), {0.5, 0.5});
         for (const json& o : list("Spikes"))
             if (o["active"].get<bool>() && o["path"].get<std::string>().find("Escorpitron") == std::string::npos)
                 planner.addHazard(at(o), {0.4, 0.4});
@@ -171,20 +169,67 @@ private:
         return fail("the treasure at " + std::to_string(box.x) + "," + std::to_string(box.y) + " was not taken");
     }
 
-    /// A closed door hides a treasure: pulls every lever first.
-    bool pullLevers() {
-        const json door = state()["door"];
-        if (door.is_null() || door["open"].get<bool>()) return true;
-        for (const json& lever : list("Lever")) {
-            const P l = at(lever);
-            if (!walk(l, kLeverReach)) return false;
-            // A lever pulls from 1.0: the last step goes up against it.
-            std::ostringstream tap;
-            tap << "walk-to " << l.x << " " << l.y << "\ntap " << l.x << " " << l.y << "\nwait 0.5\n";
-            run(tap.str());
-        }
-        return state()["door"]["open"].get<bool>() || fail("the levers did not open the door");
+    /// Pulls the lever at `l`; after the last one the door must stand open.
+    bool pull(P l, bool last) {
+        if (!walk(l, kLeverReach)) return false;
+        // A lever pulls from 1.0: the last step goes up against it.
+        std::ostringstream tap;
+        tap << "walk-to " << l.x << " " << l.y << "\ntap " << l.x << " " << l.y << "\nwait 0.5\n";
+        run(tap.str());
+        return !last || state()["door"]["open"].get<bool>() || fail("the levers did not open the door");
     }
+
+    struct Stop {
+        P at;
+        bool lever = false;
+    };
+
+    /// The round a player who has seen the tomb would walk: every treasure, the shortest way
+    /// from here through them all and on to the exit, with the levers of a closed door pulled
+    /// before the treasure it seals (the one nearest the door).
+    std::vector<Stop> plan(P exit) {
+        std::vector<Stop> stops;
+        for (const json& b : list("TreasureBox")) stops.push_back({at(b)});
+        const json door = state()["door"];
+        std::size_t sealed = stops.size();
+        if (!door.is_null() && !door["open"].get<bool>()) {
+            for (std::size_t i = 0; i < stops.size(); ++i)
+                if (sealed == stops.size() || dist(stops[i].at, at(door)) < dist(stops[sealed].at, at(door))) sealed = i;
+            for (const json& lever : list("Lever")) stops.push_back({at(lever), true});
+        }
+        const std::size_t n = stops.size();
+        const Planner map = look(false);
+        // Where the player stands at each stop, and the walks between.
+        std::vector<P> standAt(n);
+        std::vector<double> fromHere(n), toExit(n);
+        std::vector<std::vector<double>> between(n, std::vector<double>(n));
+        const P me = at(state()["player"]);
+        for (std::size_t i = 0; i < n; ++i) {
+            fromHere[i] = map.length(me, stops[i].at, reach(stops[i]), &standAt[i]);
+            toExit[i] = map.length(standAt[i], exit, 0);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                if (i != j) between[i][j] = map.length(standAt[i], stops[j].at, reach(stops[j]));
+        std::vector<std::size_t> order(n), best;
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        double shortest = 0;
+        do {
+            // A lever comes before the treasure its door seals.
+            const auto sealedAt = std::find(order.begin(), order.end(), sealed);
+            if (std::any_of(sealedAt, order.end(), [&](std::size_t k) { return stops[k].lever; })) continue;
+            double walked = n ? fromHere[order[0]] + toExit[order[n - 1]] : 0;
+            for (std::size_t k = 1; k < n; ++k) walked += between[order[k - 1]][order[k]];
+            if (best.empty() || walked < shortest) {
+                shortest = walked;
+                best = order;
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+        std::vector<Stop> out;
+        for (std::size_t k : best) out.push_back(stops[k]);
+        return out;
+    }
+    static double reach(const Stop& s) { return s.lever ? kLeverReach : kTapReach; }
 
     ScriptRunner& runner_;
     std::string out_, err_, why_;
