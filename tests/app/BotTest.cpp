@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                          ::testing::Values(LevelCase{"Level01", 3, 5, 100}, LevelCase{"Level02", 4, 5, 100},
                                            LevelCase{"Level03", 5, 5, 100}, LevelCase{"Level04", 6, 5, 100},
                                            LevelCase{"Level05", 7, 5, 90}, LevelCase{"Level06", 8, 5, 100},
-                                           LevelCase{"Level07", 9, 5, 90}, LevelCase{"Level08", 10, 5, 80},
+                                           LevelCase{"Level07", 9, 5, 100}, LevelCase{"Level08", 10, 5, 90},
                                            LevelCase{"Level09", 11, 5, 100}, LevelCase{"Level10", 12, 5, 100},
                                            LevelCase{"Further01", 13, 5, 65}, LevelCase{"Further02", 14, 5, 60}),
                          [](const auto& level) { return std::string(level.param.scene); });
