@@ -43,14 +43,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                                            LevelCase{"Level05", 7, 5, 90}, LevelCase{"Level06", 8, 5, 100},
                                            LevelCase{"Level07", 9, 5, 100}, LevelCase{"Level08", 10, 5, 90},
                                            LevelCase{"Level09", 11, 5, 100}, LevelCase{"Level10", 12, 5, 100},
-                                           LevelCase{"Further01", 13, 5, 65}),
+                                           LevelCase{"Further01", 13, 5, 65}, LevelCase{"Further02", 14, 5, 60}),
                          [](const auto& level) { return std::string(level.param.scene); });
 
-// The hardest tomb, won whatever the seed lays its treasures and traps.
+// The hardest tombs, won whatever the seed lays their treasures and traps.
 INSTANTIATE_TEST_SUITE_P(HardestSeeds, Bot,
                          ::testing::Values(LevelCase{"Further01", 13, 1, 65}, LevelCase{"Further01", 13, 2, 65},
                                            LevelCase{"Further01", 13, 3, 65}, LevelCase{"Further01", 13, 4, 65},
-                                           LevelCase{"Further01", 13, 6, 65}),
+                                           LevelCase{"Further01", 13, 6, 65}, LevelCase{"Further02", 14, 1, 60},
+                                           LevelCase{"Further02", 14, 2, 60}, LevelCase{"Further02", 14, 3, 60},
+                                           LevelCase{"Further02", 14, 4, 60}, LevelCase{"Further02", 14, 6, 60}),
                          [](const auto& level) { return std::string(level.param.scene) + "_seed" + std::to_string(level.param.seed); });
 
 }  // namespace

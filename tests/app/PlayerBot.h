@@ -27,8 +27,10 @@ class PlayerBot {
 public:
     static constexpr double kTapReach = 1.95;   // a sarcophagus opens from 2.0
     static constexpr double kLeverReach = 1.2;  // near enough to step up to it
-    static constexpr double kFlashRange = 2.6;  // the flash's cone reaches a little farther
+    static constexpr double kFlashRange = 1.8;  // about to strike (the cone reaches farther)
     static constexpr double kLeg = 0.4;         // seconds walked between looks around
+    static constexpr double kWatchRange = 5.0;  // a mummy this near is watched closely
+    static constexpr double kWatchLeg = 0.15;   // seconds walked between looks at it
 
     explicit PlayerBot(ScriptRunner& runner) : runner_(runner) {}
 
@@ -63,6 +65,12 @@ public:
                                                                   [](const Stop& s) { return s.lever; });
             if (!(stops[i].lever ? pull(stops[i].at, lastLever) : open(stops[i].at))) return false;
         }
+        // The last treasure may still be on its way: keep the mummy off until it is taken.
+        const auto boxes = std::count_if(stops.begin(), stops.end(), [](const Stop& s) { return !s.lever; });
+        for (int i = 0; i < 50 && state()["player"]["treasures"].get<int>() + 1 < boxes && !over(); ++i) {
+            run("wait 0.1\n");
+            defend();
+        }
         walk(exit, 0);
         for (int i = 0; i < 20 && !over(); ++i) run("wait 0.1\n");
         return state()["panels"]["win"].get<bool>() || fail("did not get out through the exit");
@@ -96,10 +104,17 @@ private:
         return planner;
     }
 
-    /// Keeps the mummy off: when it comes close, turns to it and flashes.
+    /// The mummy near enough to be watched leg by short leg.
+    bool mummyNear() {
+        const json s = state();
+        return !s["mummy"].is_null() && s["mummy"]["active"].get<bool>() && dist(at(s["mummy"]), at(s["player"])) < kWatchRange;
+    }
+
+    /// Keeps the mummy off: when it is about to strike, turns to it and flashes.
     void defend() {
         const json s = state();
         if (s["mummy"].is_null() || !s["mummy"]["active"].get<bool>() || !s["player"]["active"].get<bool>()) return;
+        if (s["mummy"]["stunned"].get<bool>()) return;  // a flash now would only spend oil
         const P mummy = at(s["mummy"]);
         if (dist(mummy, at(s["player"])) > kFlashRange) return;
         std::ostringstream flash;
@@ -115,9 +130,9 @@ private:
             if (way.empty()) return fail("no way to " + std::to_string(to.x) + "," + std::to_string(to.y));
             bool replan = false;
             for (const P& wp : way) {
-                std::ostringstream leg;
-                leg << "walk-to " << wp.x << " " << wp.y << " " << kLeg << "\n";
                 for (int n = 0;; ++n) {
+                    std::ostringstream leg;
+                    leg << "walk-to " << wp.x << " " << wp.y << " " << (mummyNear() ? kWatchLeg : kLeg) << "\n";
                     if (run(leg.str()) != 0) {
                         replan = true;  // pushed off the way: plan again from here
                         break;
@@ -126,7 +141,7 @@ private:
                     if (status == "ended") return true;
                     defend();
                     if (status == "arrived") break;
-                    if (n > 200) return fail("walking for ever to a waypoint");
+                    if (n > 500) return fail("walking for ever to a waypoint");
                 }
                 if (replan) break;
             }
@@ -138,13 +153,15 @@ private:
     bool open(P box) {
         if (!walk(box, kTapReach)) return false;
         const int before = state()["player"]["treasures"].get<int>();
+        const std::size_t risen = list("Treasure").size();
         // Up against it, as near as the floor goes, and tap it.
         std::ostringstream tap;
         tap << "walk-to " << box.x << " " << box.y << "\nface " << box.x << " " << box.y << "\ntap " << box.x << " "
             << box.y << "\n";
         run(tap.str());
+        // Once its treasure rises it follows the player: no need to stand by for it.
         for (int i = 0; i < 100; ++i) {
-            if (state()["player"]["treasures"].get<int>() > before) return true;
+            if (state()["player"]["treasures"].get<int>() > before || list("Treasure").size() > risen) return true;
             run("wait 0.1\n");
             defend();
             if (over()) break;

@@ -125,18 +125,27 @@ TEST_F(LevelMap, UnlockAllLevelsAndTheFurtherGroupOpenWhateverTheStars) {
     EXPECT_FALSE(shown(button(1) + "/Needs")) << "markers keep the scene's state";
 }
 
-TEST_F(LevelMap, AFreshStartOpensTheBuiltFurtherTombAndShutsTheUnbuiltOnes) {
-    start("Menu");
-    openMap();
-    EXPECT_TRUE(pressable("Canvas/Levels/Further0")) << "scene 13 is built and needs no stars";
-    EXPECT_FALSE(pressable("Canvas/Levels/Further1")) << "no scene 14 in the build";
-    EXPECT_FALSE(pressable("Canvas/Levels/Further2")) << "no scene 15 in the build";
-    EXPECT_FALSE(find("Canvas/Levels/Further1")->activeSelf())
-        << "an unbuilt further tomb, which would look open, is not shown";
-    EXPECT_EQ(text("Canvas/Levels/Further0/Time"), "--:--");
-    EXPECT_TRUE(state()["progress"]["levels"][11]["unlocked"].get<bool>());
-    run("click Canvas/Levels/Further0\nwait 2\n");
-    EXPECT_EQ(state()["scene"]["name"], "Further01");
+TEST_F(LevelMap, AFreshStartOpensTheBuiltFurtherTombsAndShutsTheUnbuiltOne) {
+    const struct {
+        const char* button;
+        const char* scene;  // null: not in the build
+    } tombs[] = {{"Further0", "Further01"}, {"Further1", "Further02"}, {"Further2", nullptr}};
+    for (std::size_t j = 0; j < std::size(tombs); ++j) {
+        SCOPED_TRACE(tombs[j].button);
+        start("Menu");
+        openMap();
+        const std::string b = std::string("Canvas/Levels/") + tombs[j].button;
+        if (!tombs[j].scene) {
+            EXPECT_FALSE(pressable(b));
+            EXPECT_FALSE(find(b)->activeSelf()) << "an unbuilt further tomb, which would look open, is not shown";
+            continue;
+        }
+        EXPECT_TRUE(pressable(b)) << "built, and a further tomb needs no stars";
+        EXPECT_EQ(text(b + "/Time"), "--:--");
+        EXPECT_TRUE(state()["progress"]["levels"][11 + j]["unlocked"].get<bool>());
+        run("click " + b + "\nwait 2\n");
+        EXPECT_EQ(state()["scene"]["name"], tombs[j].scene);
+    }
 }
 
 TEST_F(LevelMap, FurtherTombsShowTheirStarsAndBestTime) {

@@ -134,10 +134,16 @@ TEST_F(LevelPanels, EveryLevelOffersTheNextButTheLastOfTheMainGroup) {
 }
 
 TEST_F(LevelPanels, TheLastBuiltFurtherTombOffersNoNextLevel) {
-    start("Further01");
-    run("frames 2\n");
-    EXPECT_FALSE(find("Canvas/Panels/WinPanel/Next")->activeSelf()) << "no scene 14 in the build";
-    EXPECT_TRUE(find("Canvas/Panels/WinPanel/Restart")->activeSelf());
+    const struct {
+        const char* scene;
+        bool next;
+    } tombs[] = {{"Further01", true}, {"Further02", false}};  // no scene 15 in the build
+    for (const auto& t : tombs) {
+        start(t.scene);
+        run("frames 2\n");
+        EXPECT_EQ(find("Canvas/Panels/WinPanel/Next")->activeSelf(), t.next) << t.scene;
+        EXPECT_TRUE(find("Canvas/Panels/WinPanel/Restart")->activeSelf()) << t.scene;
+    }
 }
 
 TEST_F(LevelPanels, SettingsInTheLevelSaveOnClosingAndReloadOnOpening) {
