@@ -17,6 +17,9 @@ struct LevelCase {
     double seconds;  // the level's design: out before the lantern's oil (100 s, less in the later tombs) burns down
 };
 
+// The pharaoh's vault's scene number: the last of the build list, whatever comes before it.
+constexpr int kFurther03 = 14;
+
 std::ostream& operator<<(std::ostream& o, const LevelCase& c) { return o << c.scene << " seed " << c.seed; }
 
 class Bot : public test::HeadlessGame<::testing::TestWithParam<LevelCase>> {};
@@ -43,14 +46,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                                            LevelCase{"Level05", 7, 5, 90}, LevelCase{"Level06", 8, 5, 100},
                                            LevelCase{"Level07", 9, 5, 90}, LevelCase{"Level08", 10, 5, 80},
                                            LevelCase{"Level09", 11, 5, 75}, LevelCase{"Level10", 12, 5, 70},
-                                           LevelCase{"Further01", 13, 5, 65}),
+                                           LevelCase{"Further01", 13, 5, 65}, LevelCase{"Further03", kFurther03, 5, 75}),
                          [](const auto& level) { return std::string(level.param.scene); });
 
-// The hardest tomb, won whatever the seed lays its treasures and traps.
+// The hardest tombs, won whatever the seed lays their treasures and traps.
 INSTANTIATE_TEST_SUITE_P(HardestSeeds, Bot,
                          ::testing::Values(LevelCase{"Further01", 13, 1, 65}, LevelCase{"Further01", 13, 2, 65},
                                            LevelCase{"Further01", 13, 3, 65}, LevelCase{"Further01", 13, 4, 65},
-                                           LevelCase{"Further01", 13, 6, 65}),
+                                           LevelCase{"Further01", 13, 6, 65}, LevelCase{"Further03", kFurther03, 1, 75},
+                                           LevelCase{"Further03", kFurther03, 2, 75}, LevelCase{"Further03", kFurther03, 3, 75},
+                                           LevelCase{"Further03", kFurther03, 4, 75}, LevelCase{"Further03", kFurther03, 6, 75}),
                          [](const auto& level) { return std::string(level.param.scene) + "_seed" + std::to_string(level.param.seed); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,20 +54,14 @@ public:
     bool win() {
         run("wait 0.3\n");
         if (!pullLevers()) return false;
-        std::vector<P> boxes;
-        for (const json& b : list("TreasureBox")) boxes.push_back(at(b));
-        while (!boxes.empty()) {
-            // The nearest first, as a player who sees them would go.
-            const P me = at(state()["player"]);
-            std::size_t next = 0;
-            for (std::size_t i = 1; i < boxes.size(); ++i)
-                if (dist(boxes[i], me) < dist(boxes[next], me)) next = i;
-            if (!open(boxes[next])) return false;
-            boxes.erase(boxes.begin() + std::ptrdiff_t(next));
-        }
         const json exits = list("Entrance");
         if (exits.empty()) return fail("the level has no exit");
-        walk(at(exits[0]), 0);
+        const P exit = at(exits[0]);
+        std::vector<P> boxes;
+        for (const json& b : list("TreasureBox")) boxes.push_back(at(b));
+        for (const P& box : round(boxes, exit))
+            if (!open(box)) return false;
+        walk(exit, 0);
         for (int i = 0; i < 20 && !over(); ++i) run("wait 0.1\n");
         return state()["panels"]["win"].get<bool>() || fail("did not get out through the exit");
     }
@@ -135,6 +130,41 @@ private:
             if (!replan) return true;
         }
         return fail("blocked on the way: " + err_);
+    }
+
+    /// The boxes in the order of the shortest round through them all and out by the exit, as a
+    /// player who sees them all would plan it: the mummy wakes at the first, so every step saved
+    /// between there and the exit is a step less with it behind.
+    std::vector<P> round(const std::vector<P>& boxes, P exit) {
+        const Planner planner = look();
+        constexpr double kNoWay = 1e9;
+        const auto leg = [&](P from, P to, double reach) {
+            const auto c = planner.cost(from, to, reach);
+            return c ? *c : std::pair{kNoWay, from};
+        };
+        const std::size_t n = boxes.size();
+        if (n == 0) return {};
+        std::vector<std::pair<double, P>> first(n);
+        std::vector<std::vector<double>> between(n, std::vector<double>(n, 0));
+        std::vector<double> out(n);
+        const P me = at(state()["player"]);
+        for (std::size_t i = 0; i < n; ++i) first[i] = leg(me, boxes[i], kTapReach);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = 0; j < n; ++j)
+                if (i != j) between[i][j] = leg(first[i].second, boxes[j], kTapReach).first;
+            out[i] = leg(first[i].second, exit, 0).first;
+        }
+        std::vector<std::size_t> order(n), best;
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        double shortest = 0;
+        do {
+            double length = first[order[0]].first + out[order[n - 1]];
+            for (std::size_t k = 1; k < n; ++k) length += between[order[k - 1]][order[k]];
+            if (best.empty() || length < shortest) shortest = length, best = order;
+        } while (std::next_permutation(order.begin(), order.end()));
+        std::vector<P> sorted;
+        for (std::size_t i : best) sorted.push_back(boxes[i]);
+        return sorted;
     }
 
     bool open(P box) {
