@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                                            LevelCase{"Further01", 13, 5, 65}, LevelCase{"Further03", kFurther03, 5, 75}),
                          [](const auto& level) { return std::string(level.param.scene); });
 
-// The hardest tombs, won whatever the seed lays their treasures and traps.
+// The hardest tombs on more seeds, each dealing their treasures, door and traps another way.
 INSTANTIATE_TEST_SUITE_P(HardestSeeds, Bot,
                          ::testing::Values(LevelCase{"Further01", 13, 1, 65}, LevelCase{"Further01", 13, 2, 65},
                                            LevelCase{"Further01", 13, 3, 65}, LevelCase{"Further01", 13, 4, 65},
