@@ -9,6 +9,7 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl::app::bot {
@@ -52,8 +53,28 @@ public:
     /// Waypoints from `from` to a spot within reach of `to` (or, with reach 0, the free spot
     /// nearest it); empty when there is none.
     std::vector<P> route(P from, P to, double reach) const {
+        const std::optional<Way> way = search(from, to, reach);
+        return way ? pulled(way->cells) : std::vector<P>{};
+    }
+
+    /// What the walk of route() costs, its length with quicksand and spikes weighed as the route
+    /// weighs them, with the spot where it ends; kNoWay when there is no way.
+    double length(P from, P to, double reach, P* end = nullptr) const {
+        const std::optional<Way> way = search(from, to, reach);
+        if (end) *end = way ? centreOf(way->cells.back()) : to;
+        return way ? way->cost : kNoWay;
+    }
+    static constexpr double kNoWay = 1e6;
+
+private:
+    struct Way {
+        double cost;
+        std::vector<int> cells;
+    };
+
+    std::optional<Way> search(P from, P to, double reach) const {
         const std::optional<int> start = nearestFree(from);
-        if (!start) return {};
+        if (!start) return std::nullopt;
         std::vector<int> goals;
         if (reach > 0) {
             for (int k = 0; k < int(cost_.size()); ++k)
@@ -61,7 +82,7 @@ public:
         } else if (auto g = nearestFree(to)) {
             goals.push_back(*g);
         }
-        if (goals.empty()) return {};
+        if (goals.empty()) return std::nullopt;
         std::vector<char> isGoal(cost_.size(), 0);
         for (int g : goals) isGoal[std::size_t(g)] = 1;
         auto h = [&](int k) { return std::max(0.0, dist(centreOf(k), to) - reach); };
@@ -98,25 +119,12 @@ public:
                     }
                 }
         }
-        if (found < 0) return {};
+        if (found < 0) return std::nullopt;
         std::vector<int> cells;
         for (int k = found; k >= 0; k = from_[std::size_t(k)]) cells.insert(cells.begin(), k);
-        return pulled(cells);
+        return Way{best[std::size_t(found)], std::move(cells)};
     }
 
-    /// How far the walk of route() goes, with the spot where it ends; a great length when
-    /// there is no way.
-    double length(P from, P to, double reach, P* end = nullptr) const {
-        const std::vector<P> way = route(from, to, reach);
-        if (end) *end = way.empty() ? to : way.back();
-        if (way.empty()) return kNoWay;
-        double walked = dist(from, way.front());
-        for (std::size_t i = 1; i < way.size(); ++i) walked += dist(way[i - 1], way[i]);
-        return walked;
-    }
-    static constexpr double kNoWay = 1e6;
-
-private:
     static constexpr std::uint8_t kFree = 0, kSlow = 1, kHazard = 2, kBlocked = 3;
     static double weight(std::uint8_t c) { return c == kFree ? 1 : c == kSlow ? 5 : 400; }
 

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, Bot,
                                            LevelCase{"Level05", 7, 5, 90}, LevelCase{"Level06", 8, 5, 100},
                                            LevelCase{"Level07", 9, 5, 100}, LevelCase{"Level08", 10, 5, 90},
                                            LevelCase{"Level09", 11, 5, 100}, LevelCase{"Level10", 12, 5, 100},
-                                           LevelCase{"Further01", 13, 5, 65}, LevelCase{"Further02", 14, 5, 60}),
+                                           LevelCase{"Further01", 13, 5, 65}, LevelCase{"Further02", 14, 5, 60},
+                                           LevelCase{"Further03", 15, 5, 75}),
                          [](const auto& level) { return std::string(level.param.scene); });
 
 // The hardest tombs, won whatever the seed lays their treasures and traps.
@@ -52,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(HardestSeeds, Bot,
                                            LevelCase{"Further01", 13, 3, 65}, LevelCase{"Further01", 13, 4, 65},
                                            LevelCase{"Further01", 13, 6, 65}, LevelCase{"Further02", 14, 1, 60},
                                            LevelCase{"Further02", 14, 2, 60}, LevelCase{"Further02", 14, 3, 60},
-                                           LevelCase{"Further02", 14, 4, 60}, LevelCase{"Further02", 14, 6, 60}),
+                                           LevelCase{"Further02", 14, 4, 60}, LevelCase{"Further02", 14, 6, 60}, LevelCase{"Further03", 15, 1, 75},
+                                           LevelCase{"Further03", 15, 2, 75}, LevelCase{"Further03", 15, 3, 75},
+                                           LevelCase{"Further03", 15, 4, 75}, LevelCase{"Further03", 15, 6, 75}),
                          [](const auto& level) { return std::string(level.param.scene) + "_seed" + std::to_string(level.param.seed); });
 
 }  // namespace

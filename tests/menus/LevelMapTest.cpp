@@ -125,22 +125,17 @@ TEST_F(LevelMap, UnlockAllLevelsAndTheFurtherGroupOpenWhateverTheStars) {
     EXPECT_FALSE(shown(button(1) + "/Needs")) << "markers keep the scene's state";
 }
 
-TEST_F(LevelMap, AFreshStartOpensTheBuiltFurtherTombsAndShutsTheUnbuiltOne) {
+TEST_F(LevelMap, AFreshStartOpensEveryFurtherTomb) {
     const struct {
         const char* button;
-        const char* scene;  // null: not in the build
-    } tombs[] = {{"Further0", "Further01"}, {"Further1", "Further02"}, {"Further2", nullptr}};
+        const char* scene;
+    } tombs[] = {{"Further0", "Further01"}, {"Further1", "Further02"}, {"Further2", "Further03"}};
     for (std::size_t j = 0; j < std::size(tombs); ++j) {
         SCOPED_TRACE(tombs[j].button);
         start("Menu");
         openMap();
         const std::string b = std::string("Canvas/Levels/") + tombs[j].button;
-        if (!tombs[j].scene) {
-            EXPECT_FALSE(pressable(b));
-            EXPECT_FALSE(find(b)->activeSelf()) << "an unbuilt further tomb, which would look open, is not shown";
-            continue;
-        }
-        EXPECT_TRUE(pressable(b)) << "built, and a further tomb needs no stars";
+        EXPECT_TRUE(pressable(b)) << "a further tomb needs no stars";
         EXPECT_EQ(text(b + "/Time"), "--:--");
         EXPECT_TRUE(state()["progress"]["levels"][11 + j]["unlocked"].get<bool>());
         run("click " + b + "\nwait 2\n");

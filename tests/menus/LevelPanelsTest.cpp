@@ -137,7 +137,7 @@ TEST_F(LevelPanels, TheLastBuiltFurtherTombOffersNoNextLevel) {
     const struct {
         const char* scene;
         bool next;
-    } tombs[] = {{"Further01", true}, {"Further02", false}};  // no scene 15 in the build
+    } tombs[] = {{"Further01", true}, {"Further02", true}, {"Further03", false}};  // the last of the build
     for (const auto& t : tombs) {
         start(t.scene);
         run("frames 2\n");
