@@ -1,5 +1,6 @@
 #include "level/EmptyBox.h"
 
+#include "level/Reach.h"
 #include "level/Toggles.h"
 #include "level/TreasureBox.h"
 #include "platform/core/World.h"
@@ -14,7 +15,7 @@ void EmptyBox::start() {
 
 void EmptyBox::onTap() {
     if (world().deltaTime() == 0 || !closed_ || !player_) return;  // paused, or already open
-    if (distance2D(gameObject().position(), player_->position()) > TreasureBox::kOpenDistance) return;
+    if (!withinReach(*player_, gameObject(), TreasureBox::kOpenDistance)) return;
     closed_ = false;
     setOpen(anim_, true);
     if (source_) source_->play();

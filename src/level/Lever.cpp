@@ -1,5 +1,6 @@
 #include "level/Lever.h"
 
+#include "level/Reach.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -13,7 +14,7 @@ void Lever::start() { source_ = gameObject().getComponent<AudioSource>(); }
 
 void Lever::onTap() {
     GameObject* player = world().findWithTag("Player");
-    if (!player || distance2D(gameObject().position(), player->position()) > kTapDistance) return;
+    if (!player || !withinReach(*player, gameObject(), kTapDistance)) return;
     door_ = world().findWithTag("Door");
     if (door_) {
         if (auto* anim = door_->getComponent<Animator>()) anim->setBool("Open", true);

@@ -1,5 +1,6 @@
 #include "level/TreasureBox.h"
 
+#include "level/Reach.h"
 #include "level/Toggles.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -25,7 +26,7 @@ void TreasureBox::start() {
 
 void TreasureBox::onTap() {
     if (world().deltaTime() == 0) return;  // paused
-    if (player_ && distance2D(gameObject().position(), player_->position()) <= kOpenDistance) canOpen_ = true;
+    if (player_ && withinReach(*player_, gameObject(), kOpenDistance)) canOpen_ = true;
     if (!closed_ || !canOpen_) return;
     setOpen(anim_, true);
     if (source_) source_->play();
