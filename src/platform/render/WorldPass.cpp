@@ -56,6 +56,10 @@ int drawTiles(Graphics& g, const CameraView& view, const TileMapRenderer& map) {
             const float left = std::round(a.x), right = std::round(b.x), top = std::round(b.y), bottom = std::round(a.y);
             DrawParams p;
             p.tint = map.color;
+            // Cells never overlap, so an opaque tile may replace what is under it: a software
+            // GL draws that far faster than a blend.
+            if (map.color.a >= 1 && s.texture->opaqueIn(s.region.x, s.region.y, s.region.w, s.region.h))
+                p.blend = BlendMode::None;
             g.drawTexture(*s.texture, s.region, {left, top, right - left, bottom - top}, p);
         }
     return drawn;

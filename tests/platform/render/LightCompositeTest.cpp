@@ -6,6 +6,7 @@
 #include "platform/render/PointLight.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/render/SdlGraphics.h"
+#include "platform/render/TileMapRenderer.h"
 
 namespace tl::test {
 namespace {
@@ -190,6 +191,45 @@ TEST_F(LightCompositeTest, ScreenEffectsDarkenCornersAndGrade) {
     fx.setEnabled(false);
     img = shot();
     EXPECT_GT(img.at(160, 90).g, 0.95f);
+}
+
+TEST_F(LightCompositeTest, TilesCoverWhatIsUnderThemOnlyWhereTheyAreOpaque) {
+    world.find("Ambient")->setActive(false);  // unlit: the tiles' own colours over the white floor
+    Image sheet(8, 2, {0, 0, 1, 1});          // four 2 x 2 tiles: opaque blue, ...
+    for (int y = 0; y < 2; ++y) {
+        sheet.set(2, y, {0, 0, 1, 0.5f});  // ... half see-through, ...
+        sheet.set(3, y, {0, 0, 1, 0.5f});
+    }
+    sheet.set(4, 0, {0, 0, 1, 0});  // ... one corner clear, ...
+    const TextureHandle t = Texture::create(std::move(sheet), "tiles");
+    GameObject& o = world.createObject("Tiles");
+    o.transform().position = {-4, -1, 0};
+    auto& map = o.addComponent<TileMapRenderer>();
+    map.sortingOrder = 1;  // over the floor
+    map.cellSize = {2, 2};
+    for (int i = 0; i < 4; ++i)
+        map.tiles.push_back(std::make_shared<Sprite>(Sprite{"tile", t, {2 * i, 0, 2, 2}, {0, 0}, 1}));
+    map.resize(4, 1);
+    for (int x = 0; x < 4; ++x) map.setTile(x, 0, x);
+    struct Case {
+        const char* name;
+        Color tint;
+        int tile;
+        Vec2 at;
+        float red;  // the white floor's share showing through
+    } cases[] = {
+        {"opaque", {1, 1, 1, 1}, 0, {-3, 0}, 0},
+        {"half see-through", {1, 1, 1, 1}, 1, {-1, 0}, 0.5f},
+        {"in the clear corner", {1, 1, 1, 1}, 2, {0.5f, 0.5f}, 1},
+        {"beside the clear corner", {1, 1, 1, 1}, 2, {1.5f, -0.5f}, 0},
+        {"opaque, drawn half see-through", {1, 1, 1, 0.5f}, 0, {-3, 0}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        map.color = c.tint;
+        const Color p = at(shot(), c.at);
+        EXPECT_NEAR(p.r, c.red, 0.03f) << c.name;
+        EXPECT_NEAR(p.b, 1, 0.03f) << c.name;
+    }
 }
 
 TEST(ColorGrade, SaturationAndContrast) {
