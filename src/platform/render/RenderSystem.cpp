@@ -106,7 +106,8 @@ void RenderSystem::drawFrame(const FrameContents& frame) {
         if (view.rect.w <= 0 || view.rect.h <= 0) continue;
         ++stats_.cameras;
         g.setClip(view.rect);
-        if (cam->backgroundColor.a > 0) g.clear(cam->backgroundColor);
+        // A clear costs a software GL as much as a whole-screen draw; under a floor it is unseen.
+        if (cam->backgroundColor.a > 0 && !tilesCover(view, frame)) g.clear(cam->backgroundColor);
         drawWorld(g, view, frame, false, now, stats_);
         if (cam->lit && frame.ambient) stats_.lights += impl_->lights.draw(g, view, frame.ambient->color, frame.lights, frame.occluders);
         drawWorld(g, view, frame, true, now, stats_);

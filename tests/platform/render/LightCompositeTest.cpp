@@ -232,6 +232,45 @@ TEST_F(LightCompositeTest, TilesCoverWhatIsUnderThemOnlyWhereTheyAreOpaque) {
     }
 }
 
+TEST_F(LightCompositeTest, TheBackgroundShowsWhereTheFloorLeavesAnyGap) {
+    world.find("Ambient")->setActive(false);
+    world.find("Floor")->setActive(false);
+    world.find("Camera")->getComponent<Camera>()->backgroundColor = {0, 1, 0, 1};
+    Image sheet(4, 2, {0, 0, 1, 1});  // an opaque blue tile and a half see-through one
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) sheet.set(x, y, {0, 0, 1, 0.5f});
+    const TextureHandle t = Texture::create(std::move(sheet), "tiles");
+    GameObject& o = world.createObject("Tiles");
+    o.transform().position = {-12, -8, 0};  // 24 x 16 cells over the 17.8 x 10 view
+    auto& map = o.addComponent<TileMapRenderer>();
+    for (int i = 0; i < 2; ++i) map.tiles.push_back(std::make_shared<Sprite>(Sprite{"tile", t, {2 * i, 0, 2, 2}, {0, 0}, 2}));
+    map.resize(24, 16);
+    struct Case {
+        const char* name;
+        int tileAtTheCentre;
+        Vec2 mapOffset;  // from its place over the whole view
+        Color centre, corner;
+    } cases[] = {
+        {"a whole floor", 0, {0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1}},
+        {"an empty cell", -1, {0, 0}, {0, 1, 0, 1}, {0, 0, 1, 1}},
+        {"a see-through cell", 1, {0, 0}, {0, 0.5f, 0.5f, 1}, {0, 0, 1, 1}},
+        {"a floor short of the view's corner", 0, {5, 0}, {0, 0, 1, 1}, {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) map.setTile(x, y, 0);
+        map.setTile(12, 8, c.tileAtTheCentre);
+        o.transform().position = Vec3{-12 + c.mapOffset.x, -8 + c.mapOffset.y, 0};
+        const Image img = shot();
+        const std::pair<Color, Color> seenAndWanted[] = {{at(img, Vec2{0.5f, 0.5f} + c.mapOffset), c.centre},
+                                                         {img.at(1, 1), c.corner}};
+        for (const auto& [p, want] : seenAndWanted) {
+            EXPECT_NEAR(p.g, want.g, 0.03f) << c.name;
+            EXPECT_NEAR(p.b, want.b, 0.03f) << c.name;
+        }
+    }
+}
+
 TEST(ColorGrade, SaturationAndContrast) {
     struct Case {
         Grade grade;
