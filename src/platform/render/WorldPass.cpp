@@ -25,8 +25,6 @@ bool drawSprite(Graphics& g, const CameraView& view, const SpriteRenderer& r) {
     return true;
 }
 
-/// Only the cells inside the view, each filling its cell exactly; edges are rounded to whole
-/// pixels shared by neighbours so that no seams show between tiles.
 /// The cells of a tile map that a view sees.
 struct CellRange {
     Vec2 origin, cell;     // world units
@@ -60,10 +58,12 @@ bool opaque(const TileMapRenderer& map, const Sprite& s) {
     return map.color.a >= 1 && s.texture->opaqueIn(s.region.x, s.region.y, s.region.w, s.region.h);
 }
 
+/// Only the cells inside the view, each filling its cell exactly; edges are rounded to whole
+/// pixels shared by neighbours so that no seams show between tiles.
 int drawTiles(Graphics& g, const CameraView& view, const TileMapRenderer& map) {
     const std::optional<CellRange> seen = cellsSeen(view, map);
     if (!seen) return 0;
-    const auto [origin, cell, x0, y0, x1, y1, whole] = *seen;
+    const auto& [origin, cell, x0, y0, x1, y1, whole] = *seen;
     const bool straight = view.rotation == 0;
     int drawn = 0;
     for (int y = y0; y <= y1; ++y)
