@@ -129,10 +129,16 @@ void addReach(Vec2 centre, float r, const std::vector<Vertex>* vertices, const s
 
 }  // namespace
 
+int LightPass::downscale(const CameraView& view) {
+    return std::clamp(static_cast<int>(view.unitPixels / kMapPixelsPerUnit), 1, kMaxDownscale);
+}
+
 int LightPass::draw(Graphics& g, const CameraView& view, Color ambient, const std::vector<PointLight*>& lights,
                     const std::vector<LightOccluder*>& occluders) {
-    const PixelSize size{std::max(1, static_cast<int>(std::ceil(view.rect.w / kDownscale))),
-                         std::max(1, static_cast<int>(std::ceil(view.rect.h / kDownscale)))};
+    const int down = downscale(view);
+    const float k = static_cast<float>(down);
+    const PixelSize size{std::max(1, static_cast<int>(std::ceil(view.rect.w / k))),
+                         std::max(1, static_cast<int>(std::ceil(view.rect.h / k)))};
     const TargetId map = mapFor(g, size);
     if (!map) return 0;
     shapes_.clear();
@@ -141,14 +147,13 @@ int LightPass::draw(Graphics& g, const CameraView& view, Color ambient, const st
     const TargetId screen = g.target();
     g.setTarget(map);
     g.clear({ambient.r, ambient.g, ambient.b, 1});
-    const float k = static_cast<float>(kDownscale);
     std::vector<MapBox> reach, lit, dark;
     int drawn = 0;
     for (const PointLight* l : lights) {
         const Vec2 at = l->gameObject().position().xy();
         const Vec2 radius{l->radius, l->radius};
         if (l->radius <= 0 || l->intensity <= 0 || !view.sees(at - radius, at + radius)) continue;
-        const bool shadowed = drawLight(g, view, *l);
+        const bool shadowed = drawLight(g, view, *l, down);
         ++drawn;
         const Vec2 centre = (view.toPixel(at) - Vec2{view.rect.x, view.rect.y}) / k;
         // The texture's smoothing spreads its rim a little further.
@@ -171,10 +176,10 @@ int LightPass::draw(Graphics& g, const CameraView& view, Color ambient, const st
     return drawn;
 }
 
-bool LightPass::drawLight(Graphics& g, const CameraView& view, const PointLight& l) {
+bool LightPass::drawLight(Graphics& g, const CameraView& view, const PointLight& l, int down) {
     const Vec2 at = l.gameObject().position().xy();
     const Vec2 origin{view.rect.x, view.rect.y};
-    const float scale = 1.0f / static_cast<float>(kDownscale);
+    const float scale = 1.0f / static_cast<float>(down);
     const bool shadowed = litArea(at, l.radius, l.sourceRadius, shapes_, area_);
     if (shadowed) {
         vertices_.resize(area_.vertices.size());

@@ -91,14 +91,23 @@ void RenderSystem::drawFrame(const FrameContents& frame) {
     stats_ = {};
     g.beginFrame();
     g.setClip(std::nullopt);
-    g.clear({0, 0, 0, 1});
+    const std::vector<Camera*> cameras = Camera::active(world_);
+    // A first camera that covers the screen clears all of it to its background: a clear before
+    // it would be a whole screen written for nothing, which a software GL pays in full.
+    const PixelSize screen = g.outputSize();
+    const bool covered = !cameras.empty() && cameras.front()->backgroundColor.a > 0 && [&] {
+        const Rect r = CameraView::of(*cameras.front()).rect;
+        return r.x <= 0 && r.y <= 0 && r.x + r.w >= static_cast<float>(screen.w) && r.y + r.h >= static_cast<float>(screen.h);
+    }();
+    if (!covered) g.clear({0, 0, 0, 1});
     const std::vector<DebugDraw::Shape> shapes = impl_->debug.collect();
-    for (Camera* cam : Camera::active(world_)) {
+    for (Camera* cam : cameras) {
         const CameraView view = CameraView::of(*cam);
         if (view.rect.w <= 0 || view.rect.h <= 0) continue;
         ++stats_.cameras;
         g.setClip(view.rect);
-        if (cam->backgroundColor.a > 0) g.clear(cam->backgroundColor);
+        // A clear costs a software GL as much as a whole-screen draw; under a floor it is unseen.
+        if (cam->backgroundColor.a > 0 && !tilesCover(view, frame)) g.clear(cam->backgroundColor);
         drawWorld(g, view, frame, false, now, stats_);
         if (cam->lit && frame.ambient) stats_.lights += impl_->lights.draw(g, view, frame.ambient->color, frame.lights, frame.occluders);
         drawWorld(g, view, frame, true, now, stats_);

@@ -3,8 +3,10 @@
 // Any Graphics backend can draw it: the backend uploads it on first use and keeps its own copy
 // in the texture's backend slot, released when the last handle goes. So textures can be made
 // (sprite sheets, rendered text) before any window exists and without knowing the backend.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Image.h"
 
@@ -25,6 +27,10 @@ public:
     const Image& pixels() const { return pixels_; }
     const std::string& name() const { return name_; }
     bool smooth() const { return smooth_; }
+    /// Whether every pixel of the w x h rectangle at (x, y) is fully opaque (false when it
+    /// reaches outside), so that drawing it may skip blending. Rendering only: the table it
+    /// reads is made on the first call.
+    bool opaqueIn(int x, int y, int w, int h) const;
     /// Unique for the run of the program; never reused, so backends may key caches on it.
     std::uint64_t id() const { return id_; }
 
@@ -44,6 +50,7 @@ private:
     std::uint64_t id_;
     bool smooth_;
     mutable Upload upload_;
+    mutable std::vector<std::uint32_t> seeThrough_;  // summed counts of pixels not fully opaque
 };
 
 }  // namespace tl

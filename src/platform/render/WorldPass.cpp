@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleEmitter.h"
@@ -24,27 +25,52 @@ bool drawSprite(Graphics& g, const CameraView& view, const SpriteRenderer& r) {
     return true;
 }
 
-/// Only the cells inside the view, each filling its cell exactly; edges are rounded to whole
-/// pixels shared by neighbours so that no seams show between tiles.
-int drawTiles(Graphics& g, const CameraView& view, const TileMapRenderer& map) {
+/// The cells of a tile map that a view sees.
+struct CellRange {
+    Vec2 origin, cell;     // world units
+    int x0, y0, x1, y1;    // inclusive
+    bool whole;            // the grid reaches past every edge of the view
+};
+
+std::optional<CellRange> cellsSeen(const CameraView& view, const TileMapRenderer& map) {
     const int rows = map.rows();
-    if (map.columns <= 0 || rows <= 0) return 0;
+    if (map.columns <= 0 || rows <= 0) return std::nullopt;
     const GameObject& o = map.gameObject();
     const Vec3 scale = o.lossyScale();
     const Vec2 cell{map.cellSize.x * scale.x, map.cellSize.y * scale.y};
-    if (cell.x <= 0 || cell.y <= 0) return 0;
+    if (cell.x <= 0 || cell.y <= 0) return std::nullopt;
     const Vec2 origin = o.position().xy();
-    const int x0 = std::max(0, static_cast<int>(std::floor((view.worldMin.x - origin.x) / cell.x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor((view.worldMin.y - origin.y) / cell.y)));
-    const int x1 = std::min(map.columns - 1, static_cast<int>(std::floor((view.worldMax.x - origin.x) / cell.x)));
-    const int y1 = std::min(rows - 1, static_cast<int>(std::floor((view.worldMax.y - origin.y) / cell.y)));
+    const int x0 = static_cast<int>(std::floor((view.worldMin.x - origin.x) / cell.x));
+    const int y0 = static_cast<int>(std::floor((view.worldMin.y - origin.y) / cell.y));
+    const int x1 = static_cast<int>(std::floor((view.worldMax.x - origin.x) / cell.x));
+    const int y1 = static_cast<int>(std::floor((view.worldMax.y - origin.y) / cell.y));
+    return CellRange{origin, cell, std::max(0, x0), std::max(0, y0), std::min(map.columns - 1, x1), std::min(rows - 1, y1),
+                     x0 >= 0 && y0 >= 0 && x1 < map.columns && y1 < rows};
+}
+
+/// The tile in a cell, or null for none.
+const Sprite* tileIn(const TileMapRenderer& map, int x, int y) {
+    const int t = map.tileAt(x, y);
+    return t < 0 || static_cast<std::size_t>(t) >= map.tiles.size() ? nullptr : map.tiles[static_cast<std::size_t>(t)].get();
+}
+
+bool opaque(const TileMapRenderer& map, const Sprite& s) {
+    return map.color.a >= 1 && s.texture->opaqueIn(s.region.x, s.region.y, s.region.w, s.region.h);
+}
+
+/// Only the cells inside the view, each filling its cell exactly; edges are rounded to whole
+/// pixels shared by neighbours so that no seams show between tiles.
+int drawTiles(Graphics& g, const CameraView& view, const TileMapRenderer& map) {
+    const std::optional<CellRange> seen = cellsSeen(view, map);
+    if (!seen) return 0;
+    const auto& [origin, cell, x0, y0, x1, y1, whole] = *seen;
     const bool straight = view.rotation == 0;
     int drawn = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const int t = map.tileAt(x, y);
-            if (t < 0 || static_cast<std::size_t>(t) >= map.tiles.size() || !map.tiles[static_cast<std::size_t>(t)]) continue;
-            const Sprite& s = *map.tiles[static_cast<std::size_t>(t)];
+            const Sprite* tile = tileIn(map, x, y);
+            if (!tile) continue;
+            const Sprite& s = *tile;
             const Vec2 lo = origin + Vec2{static_cast<float>(x) * cell.x, static_cast<float>(y) * cell.y};
             ++drawn;
             if (!straight) {
@@ -56,12 +82,33 @@ int drawTiles(Graphics& g, const CameraView& view, const TileMapRenderer& map) {
             const float left = std::round(a.x), right = std::round(b.x), top = std::round(b.y), bottom = std::round(a.y);
             DrawParams p;
             p.tint = map.color;
+            // Cells never overlap, so an opaque tile may replace what is under it: a software
+            // GL draws that far faster than a blend.
+            if (opaque(map, s)) p.blend = BlendMode::None;
             g.drawTexture(*s.texture, s.region, {left, top, right - left, bottom - top}, p);
         }
     return drawn;
 }
 
 }  // namespace
+
+bool tilesCover(const CameraView& view, const FrameContents& frame) {
+    if (view.rotation != 0) return false;  // turned cells leave gaps at their rounded edges
+    for (const DrawItem& item : frame.items) {
+        if (item.kind != DrawItem::Kind::Tiles || item.emissive || !view.seesLayer(item.layer)) continue;
+        const auto& map = static_cast<const TileMapRenderer&>(*item.component);
+        const std::optional<CellRange> seen = cellsSeen(view, map);
+        if (!seen || !seen->whole) continue;
+        bool all = true;
+        for (int y = seen->y0; all && y <= seen->y1; ++y)
+            for (int x = seen->x0; all && x <= seen->x1; ++x) {
+                const Sprite* tile = tileIn(map, x, y);
+                all = tile && opaque(map, *tile);
+            }
+        if (all) return true;
+    }
+    return false;
+}
 
 void drawSpriteAt(Graphics& g, const CameraView& view, const Sprite& sprite, Vec2 position, Vec2 size, float rotation,
                   Color tint, bool flipX, bool flipY) {

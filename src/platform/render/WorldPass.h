@@ -11,6 +11,10 @@ struct Sprite;
 void drawWorld(Graphics& g, const CameraView& view, const FrameContents& frame, bool emissive, double now,
                RenderStats& stats);
 
+/// Whether opaque tiles fill every pixel of the view, so that a background under them would
+/// never show.
+bool tilesCover(const CameraView& view, const FrameContents& frame);
+
 /// A sprite whose pivot sits at position, size in world units (negative flips), rotated degrees.
 void drawSpriteAt(Graphics& g, const CameraView& view, const Sprite& sprite, Vec2 position, Vec2 size, float rotation,
                   Color tint, bool flipX, bool flipY);

@@ -6,6 +6,7 @@
 #include "platform/render/PointLight.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/render/SdlGraphics.h"
+#include "platform/render/TileMapRenderer.h"
 
 namespace tl::test {
 namespace {
@@ -190,6 +191,84 @@ TEST_F(LightCompositeTest, ScreenEffectsDarkenCornersAndGrade) {
     fx.setEnabled(false);
     img = shot();
     EXPECT_GT(img.at(160, 90).g, 0.95f);
+}
+
+TEST_F(LightCompositeTest, TilesCoverWhatIsUnderThemOnlyWhereTheyAreOpaque) {
+    world.find("Ambient")->setActive(false);  // unlit: the tiles' own colours over the white floor
+    Image sheet(8, 2, {0, 0, 1, 1});          // four 2 x 2 tiles: opaque blue, ...
+    for (int y = 0; y < 2; ++y) {
+        sheet.set(2, y, {0, 0, 1, 0.5f});  // ... half see-through, ...
+        sheet.set(3, y, {0, 0, 1, 0.5f});
+    }
+    sheet.set(4, 0, {0, 0, 1, 0});  // ... one corner clear, ...
+    const TextureHandle t = Texture::create(std::move(sheet), "tiles");
+    GameObject& o = world.createObject("Tiles");
+    o.transform().position = {-4, -1, 0};
+    auto& map = o.addComponent<TileMapRenderer>();
+    map.sortingOrder = 1;  // over the floor
+    map.cellSize = {2, 2};
+    for (int i = 0; i < 4; ++i)
+        map.tiles.push_back(std::make_shared<Sprite>(Sprite{"tile", t, {2 * i, 0, 2, 2}, {0, 0}, 1}));
+    map.resize(4, 1);
+    for (int x = 0; x < 4; ++x) map.setTile(x, 0, x);
+    struct Case {
+        const char* name;
+        Color tint;
+        int tile;
+        Vec2 at;
+        float red;  // the white floor's share showing through
+    } cases[] = {
+        {"opaque", {1, 1, 1, 1}, 0, {-3, 0}, 0},
+        {"half see-through", {1, 1, 1, 1}, 1, {-1, 0}, 0.5f},
+        {"in the clear corner", {1, 1, 1, 1}, 2, {0.5f, 0.5f}, 1},
+        {"beside the clear corner", {1, 1, 1, 1}, 2, {1.5f, -0.5f}, 0},
+        {"opaque, drawn half see-through", {1, 1, 1, 0.5f}, 0, {-3, 0}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        map.color = c.tint;
+        const Color p = at(shot(), c.at);
+        EXPECT_NEAR(p.r, c.red, 0.03f) << c.name;
+        EXPECT_NEAR(p.b, 1, 0.03f) << c.name;
+    }
+}
+
+TEST_F(LightCompositeTest, TheBackgroundShowsWhereTheFloorLeavesAnyGap) {
+    world.find("Ambient")->setActive(false);
+    world.find("Floor")->setActive(false);
+    world.find("Camera")->getComponent<Camera>()->backgroundColor = {0, 1, 0, 1};
+    Image sheet(4, 2, {0, 0, 1, 1});  // an opaque blue tile and a half see-through one
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) sheet.set(x, y, {0, 0, 1, 0.5f});
+    const TextureHandle t = Texture::create(std::move(sheet), "tiles");
+    GameObject& o = world.createObject("Tiles");
+    o.transform().position = {-12, -8, 0};  // 24 x 16 cells over the 17.8 x 10 view
+    auto& map = o.addComponent<TileMapRenderer>();
+    for (int i = 0; i < 2; ++i) map.tiles.push_back(std::make_shared<Sprite>(Sprite{"tile", t, {2 * i, 0, 2, 2}, {0, 0}, 2}));
+    map.resize(24, 16);
+    struct Case {
+        const char* name;
+        int tileAtTheCentre;
+        Vec2 mapOffset;  // from its place over the whole view
+        Color centre, corner;
+    } cases[] = {
+        {"a whole floor", 0, {0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1}},
+        {"an empty cell", -1, {0, 0}, {0, 1, 0, 1}, {0, 0, 1, 1}},
+        {"a see-through cell", 1, {0, 0}, {0, 0.5f, 0.5f, 1}, {0, 0, 1, 1}},
+        {"a floor short of the view's corner", 0, {5, 0}, {0, 0, 1, 1}, {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) map.setTile(x, y, 0);
+        map.setTile(12, 8, c.tileAtTheCentre);
+        o.transform().position = Vec3{-12 + c.mapOffset.x, -8 + c.mapOffset.y, 0};
+        const Image img = shot();
+        const std::pair<Color, Color> seenAndWanted[] = {{at(img, Vec2{0.5f, 0.5f} + c.mapOffset), c.centre},
+                                                         {img.at(1, 1), c.corner}};
+        for (const auto& [p, want] : seenAndWanted) {
+            EXPECT_NEAR(p.g, want.g, 0.03f) << c.name;
+            EXPECT_NEAR(p.b, want.b, 0.03f) << c.name;
+        }
+    }
 }
 
 TEST(ColorGrade, SaturationAndContrast) {

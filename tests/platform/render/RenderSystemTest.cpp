@@ -91,8 +91,9 @@ TEST_F(RenderSystemTest, LightPassComesBetweenLitAndEmissiveSprites) {
     EXPECT_LT(lightDraw, multiply);
     EXPECT_LT(multiply, glow);
     EXPECT_EQ(cmds[static_cast<std::size_t>(ambient)].color, (Color{0.1f, 0.1f, 0.2f, 1}));
-    // The light map is half size: a radius of 3 units is 3 * 72 / 2 pixels there.
-    EXPECT_NEAR(cmds[static_cast<std::size_t>(lightDraw)].rect.w, 3 * 72, 1e-3f);
+    // The light map is a quarter size at 72 pixels a unit (18 a unit there, as fine as the
+    // sprites' 16 or finer): a light 6 units across is 6 * 18 pixels there.
+    EXPECT_NEAR(cmds[static_cast<std::size_t>(lightDraw)].rect.w, 6 * 18, 1e-3f);
     EXPECT_EQ(render().stats().lights, 1);
 }
 
