@@ -18,6 +18,11 @@ public:
     bool alive() const;
     /// Writes the track's value at clip time t into its target.
     void apply(float t) const;
+    /// Whether it writes a field of a component (not an active flag, an enabled flag or a transform).
+    bool drivesField() const { return info_.sink == TargetInfo::Sink::Field; }
+    /// The component it writes into; nullptr for an object's active flag or transform.
+    Component* component() const { return component_.get(); }
+    const Track& track() const { return *track_; }
 
 private:
     BoundTrack(const Track& track, const TargetInfo& info) : track_(&track), info_(info) {}
@@ -28,6 +33,7 @@ private:
     Ref<GameObject> object_;
     Ref<Component> component_;
     void* at_ = nullptr;  // Field, Transform: the whole value written
+    mutable std::size_t cursor_ = 0;  // where the last key search ended
 };
 
 }  // namespace tl

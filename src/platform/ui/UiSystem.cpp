@@ -133,6 +133,7 @@ void UiSystem::route(const PointerEvent& e) {
 }
 
 bool UiSystem::actionPending() const {
+    if (!input_.anyPressed()) return false;  // a quiet frame: no button to look through
     for (const Button* b : world_.objectsOfType<Button>())
         if (!b->inputAction.empty() && input_.actionPressed(b->inputAction)) return true;
     return false;
