@@ -2,6 +2,10 @@
 // A level's frame of physics done by bare Box2D: a world with the level's fixed colliders (walls,
 // sarcophagi, doors, levers, supports, torches, traps) as they stand now, and the moving bodies
 // with their sensors: the player's circle, the mummy's and, in a level that has one, the robot's.
+// Box2D makes no contacts between kinematic and static bodies, so after each step the agents'
+// senses (the circles that are always on; the mummy's hit box is off between strikes) are tested
+// against the fixed colliders their boxes touch, as any program on Box2D must to see an agent
+// enter a trigger.
 #include <box2d/box2d.h>
 
 #include <optional>
@@ -79,6 +83,35 @@ struct RawLevelPhysics {
         mummy->SetTransform(b2Vec2(mummyAt.x, mummyAt.y), 0);
         if (robot) robot->SetTransform(b2Vec2(robotAt.x, robotAt.y), 0);
         world.Step(kFrame, 8, 3);
+        overlaps = 0;
+        for (b2Body* agent : {mummy, robot})
+            if (agent) overlapsOf(*agent);
+    }
+    /// Agent senses over fixed colliders after the last frame.
+    int overlaps = 0;
+
+private:
+    void overlapsOf(b2Body& agent) {
+        struct Query : b2QueryCallback {
+            b2Body* self;
+            b2Fixture* mine;
+            int* found;
+            bool ReportFixture(b2Fixture* other) override {
+                if (other->GetBody() == self || other->GetBody()->GetType() == b2_dynamicBody) return true;
+                if ((mine->IsSensor() || other->IsSensor()) &&
+                    b2TestOverlap(mine->GetShape(), 0, other->GetShape(), 0, self->GetTransform(),
+                                  other->GetBody()->GetTransform()))
+                    ++*found;
+                return true;
+            }
+        } query;
+        query.self = &agent;
+        query.found = &overlaps;
+        for (b2Fixture* f = agent.GetFixtureList(); f; f = f->GetNext()) {
+            if (f->GetType() != b2Shape::e_circle) continue;
+            query.mine = f;
+            world.QueryAABB(&query, f->GetAABB(0));
+        }
     }
 };
 
