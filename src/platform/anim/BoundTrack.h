@@ -18,11 +18,6 @@ public:
     bool alive() const;
     /// Writes the track's value at clip time t into its target.
     void apply(float t) const;
-    /// Whether it writes a field of a component (not an active flag, an enabled flag or a transform).
-    bool drivesField() const { return info_.sink == TargetInfo::Sink::Field; }
-    /// The component it writes into; nullptr for an object's active flag or transform.
-    Component* component() const { return component_.get(); }
-    const Track& track() const { return *track_; }
 
 private:
     BoundTrack(const Track& track, const TargetInfo& info) : track_(&track), info_(info) {}
