@@ -1,12 +1,12 @@
 // One full game frame of Level01 headless with the mummy chasing (every component, physics and
 // navigation), beside the raw libraries doing that frame's physics and navigation work: a bare
-// Box2D world of the same walls and bodies, and a bare Detour chaser on a mesh of the same cells.
+// Box2D world of the same fixed colliders (walls, sarcophagi, triggers) and bodies, and a bare
+// Detour chaser on a mesh of the same cells.
 // The frame is measured with 0, 1000 and 10000 extra idle objects (a sprite each, no steps): its
 // cost must not grow with objects that do nothing.
 // And one rendered frame at 1280 x 720 beside a bare clear-and-present, when a display is there.
 // An iteration is a frame: the Time column is the mean frame, the counters give the medians.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
 #include <SDL.h>
 
@@ -17,6 +17,7 @@
 
 #include "TempDir.h"
 #include "LevelFrame.h"
+#include "game/RawLevelPhysics.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "nav/RawNav.h"
@@ -24,7 +25,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavigationSystem.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/AppPaths.h"
 
@@ -73,52 +73,6 @@ std::unique_ptr<tl::app::Game> startLevel(bool headless) {
 
 using tl::bench::walkAt;  // a square: in the entry hall
 
-// A bare Box2D world with the level's wall boxes, the player's circle and the mummy's sensors.
-struct RawPhysics {
-    b2World world{b2Vec2(0, 0)};
-    b2Body* player = nullptr;
-    b2Body* mummy = nullptr;
-
-    explicit RawPhysics(tl::World& w) {
-        b2BodyDef walls;
-        b2Body* wallBody = world.CreateBody(&walls);
-        if (tl::GameObject* o = w.find("Walls"))
-            for (auto* box : o->getComponents<tl::BoxCollider>()) {
-                b2PolygonShape s;
-                s.SetAsBox(box->size.x / 2, box->size.y / 2, b2Vec2(box->offset.x, box->offset.y), 0);
-                wallBody->CreateFixture(&s, 0);
-            }
-        b2BodyDef pd;
-        pd.type = b2_dynamicBody;
-        pd.bullet = true;
-        pd.fixedRotation = true;
-        pd.position.Set(24, 8);
-        player = world.CreateBody(&pd);
-        b2CircleShape c;
-        c.m_radius = 0.35f;
-        player->CreateFixture(&c, 1);
-        b2BodyDef md;
-        md.type = b2_kinematicBody;
-        md.position.Set(20, 8);
-        mummy = world.CreateBody(&md);
-        b2FixtureDef sensor;
-        b2CircleShape sc;
-        sc.m_radius = 0.5f;
-        sensor.shape = &sc;
-        sensor.isSensor = true;
-        mummy->CreateFixture(&sensor);
-        b2PolygonShape hit;
-        hit.SetAsBox(0.75f, 0.75f);
-        sensor.shape = &hit;
-        mummy->CreateFixture(&sensor);
-    }
-    void frame(tl::Vec2 move, tl::Vec2 mummyAt) {
-        player->SetLinearVelocity(b2Vec2(move.x * 3.2f, move.y * 3.2f));
-        mummy->SetTransform(b2Vec2(mummyAt.x, mummyAt.y), 0);
-        world.Step(kFrame, 8, 3);
-    }
-};
-
 // Each iteration is one frame, after the warm-up; the reported time is the engine's frame.
 void Level01Frame(benchmark::State& state) {
     auto game = startLevel(true);
@@ -131,8 +85,8 @@ void Level01Frame(benchmark::State& state) {
     for (std::int64_t i = 0; i < state.range(0); ++i)
         w.createObject("Idle").addComponent<tl::SpriteRenderer>().sortingOrder = static_cast<int>(i % 7);
 
-    // The raw side: the same walls and bodies, and a chaser on a mesh of the same cells.
-    RawPhysics raw(w);
+    // The raw side: the same fixed colliders and bodies, and a chaser on a mesh of the same cells.
+    tl::bench::RawLevelPhysics raw(w, {24, 8}, {20, 8}, std::nullopt);
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
     auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
     // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.

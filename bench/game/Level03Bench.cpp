@@ -3,7 +3,8 @@
 // and navigation work: a bare Box2D world of the same walls, props and bodies, and bare Detour
 // agents on a mesh of the same cells, one chasing the player and one walking to the robot's
 // target. The raw agents search a path only when their target leaves the path's end, as the
-// engine's agents do. Shares Level01Bench's main.
+// engine's agents do. Each iteration is a frame, after the warm-up: the Time column is the
+// engine's mean frame, the counters give the medians. Shares Level01Bench's main.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -76,7 +77,7 @@ void Level03Frame(benchmark::State& state) {
         return;
     }
 
-    tl::bench::RawLevelPhysics raw(w, kGallery, {10, 20}, {24, 16});
+    tl::bench::RawLevelPhysics raw(w, kGallery, {10, 20}, tl::Vec2{24, 16});
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
     auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
     // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
@@ -85,8 +86,10 @@ void Level03Frame(benchmark::State& state) {
     tl::bench::RawChasers roamer(*mesh->mesh, mesh->polygons, {robot->position().xy()}, 2.2f, 0.2f, grid.cellSize);
 
     std::vector<double> engine, bare, roaming, roamingBare;
-    for (int f = 0; f < kWarmUp + kFrames; ++f) {
-        const tl::Vec2 d = walkAt(f);
+    int f = 0;
+    // One frame of each side; their lengths in ns.
+    auto both = [&] {
+        const tl::Vec2 d = walkAt(f++);
         input.setAxis("Horizontal", d.x);
         input.setAxis("Vertical", d.y);
         auto t0 = Clock::now();
@@ -101,16 +104,20 @@ void Level03Frame(benchmark::State& state) {
         roamer.frame(roamTo, kFrame);
         raw.frame(d, mummyAt, robotAt);
         auto t3 = Clock::now();
-        if (f >= kWarmUp) {
-            engine.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
-            bare.push_back(std::chrono::duration<double, std::nano>(t3 - t2).count());
-            if (robotNav->enabled()) {  // the frames with the robot walking, apart
-                roaming.push_back(engine.back());
-                roamingBare.push_back(bare.back());
-            }
+        return std::pair{std::chrono::duration<double, std::nano>(t1 - t0).count(),
+                         std::chrono::duration<double, std::nano>(t3 - t2).count()};
+    };
+    while (f < kWarmUp) both();
+    for (auto _ : state) {
+        const auto [e, r] = both();
+        engine.push_back(e);
+        bare.push_back(r);
+        if (robotNav->enabled()) {  // the frames with the robot walking, apart
+            roaming.push_back(e);
+            roamingBare.push_back(r);
         }
+        state.SetIterationTime(e / 1e9);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(engine.size());
     state.counters["engine_median_ns"] = median(engine);
     state.counters["raw_median_ns"] = median(bare);
     state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
@@ -120,6 +127,6 @@ void Level03Frame(benchmark::State& state) {
     state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
 }
 
-BENCHMARK(Level03Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level03Frame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

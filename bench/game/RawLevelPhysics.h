@@ -1,9 +1,14 @@
 #pragma once
 // A level's frame of physics done by bare Box2D: a world with the level's fixed colliders (walls,
-// sarcophagi, doors, levers, supports, torches, traps) as they stand now, and the three moving
-// bodies with their sensors: the player's circle, the mummy's and the robot's.
+// sarcophagi, doors, levers, supports, torches, traps) as they stand now, and the moving bodies
+// with their sensors: the player's circle, the mummy's and, in a level that has one, the robot's.
+// Box2D makes no contacts between kinematic and static bodies, so after each step the agents'
+// senses (the circles that are always on; the mummy's hit box is off between strikes) are tested
+// against the fixed colliders their boxes touch, as any program on Box2D must to see an agent
+// enter a trigger.
 #include <box2d/box2d.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -18,7 +23,7 @@ struct RawLevelPhysics {
     b2World world{b2Vec2(0, 0)};
     b2Body *player = nullptr, *mummy = nullptr, *robot = nullptr;
 
-    RawLevelPhysics(World& w, Vec2 playerAt, Vec2 mummyAt, Vec2 robotAt) {
+    RawLevelPhysics(World& w, Vec2 playerAt, Vec2 mummyAt, std::optional<Vec2> robotAt) {
         b2BodyDef fixed;
         b2Body* still = world.CreateBody(&fixed);
         std::vector<GameObject*> stack = w.roots();
@@ -52,7 +57,8 @@ struct RawLevelPhysics {
         b2PolygonShape hit;
         hit.SetAsBox(0.75f, 0.75f);
         add(mummy, hit, true);
-        robot = body(b2_kinematicBody, robotAt);
+        if (!robotAt) return;
+        robot = body(b2_kinematicBody, *robotAt);
         b2CircleShape sting;
         sting.m_radius = 0.55f;
         add(robot, sting, true);
@@ -72,11 +78,40 @@ struct RawLevelPhysics {
         b->CreateFixture(&f);
     }
     /// The player walks by move at 3.2 units a second; the agents stand where the engine's are.
-    void frame(Vec2 move, Vec2 mummyAt, Vec2 robotAt) {
+    void frame(Vec2 move, Vec2 mummyAt, Vec2 robotAt = {}) {
         player->SetLinearVelocity(b2Vec2(move.x * 3.2f, move.y * 3.2f));
         mummy->SetTransform(b2Vec2(mummyAt.x, mummyAt.y), 0);
-        robot->SetTransform(b2Vec2(robotAt.x, robotAt.y), 0);
+        if (robot) robot->SetTransform(b2Vec2(robotAt.x, robotAt.y), 0);
         world.Step(kFrame, 8, 3);
+        overlaps = 0;
+        for (b2Body* agent : {mummy, robot})
+            if (agent) overlapsOf(*agent);
+    }
+    /// Agent senses over fixed colliders after the last frame.
+    int overlaps = 0;
+
+private:
+    void overlapsOf(b2Body& agent) {
+        struct Query : b2QueryCallback {
+            b2Body* self;
+            b2Fixture* mine;
+            int* found;
+            bool ReportFixture(b2Fixture* other) override {
+                if (other->GetBody() == self || other->GetBody()->GetType() == b2_dynamicBody) return true;
+                if ((mine->IsSensor() || other->IsSensor()) &&
+                    b2TestOverlap(mine->GetShape(), 0, other->GetShape(), 0, self->GetTransform(),
+                                  other->GetBody()->GetTransform()))
+                    ++*found;
+                return true;
+            }
+        } query;
+        query.self = &agent;
+        query.found = &overlaps;
+        for (b2Fixture* f = agent.GetFixtureList(); f; f = f->GetNext()) {
+            if (f->GetType() != b2Shape::e_circle) continue;
+            query.mine = f;
+            world.QueryAABB(&query, f->GetAABB(0));
+        }
     }
 };
 

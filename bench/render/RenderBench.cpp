@@ -134,48 +134,50 @@ void BM_LitWorld60x40(benchmark::State& state) { litWorld(state, false); }
 void BM_LitWorld60x40Shadowed(benchmark::State& state) { litWorld(state, true); }
 
 /// The shadows' own share of a frame, without drawing: the lit areas of the lights the camera
-/// sees, cut by the walls, as the light pass works them out along the walk.
+/// sees, cut by the walls, as the light pass works them out along the walk. Each iteration is
+/// one frame's shadow geometry, after the warm-up; the reported time is that work.
 void BM_ShadowGeometry60x40(benchmark::State& state) {
+    World world;
+    BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR, true);
+    const std::vector<PointLight*> lights = world.findObjectsOfType<PointLight>();
+    const std::vector<LightOccluder*> occluders = world.findObjectsOfType<LightOccluder>();
+    const Vec2 halfView{9, 10.125f / 2};
+    LitArea area;
+    std::vector<OccluderShape> shapes;
+    // One frame's geometry along the walk: its length and the triangles made.
+    auto frame = [&] {
+        bw.walk(kFrame);
+        const Vec2 eye = bw.camera->position().xy();
+        const auto t0 = Clock::now();
+        shapes.clear();
+        for (const LightOccluder* o : occluders) {
+            const Vec2 c = o->gameObject().transformPoint(o->offset), h = o->size * 0.5f;
+            shapes.push_back(OccluderShape::of({c - h, c + Vec2{h.x, -h.y}, c + h, c + Vec2{-h.x, h.y}}, o->faceDepth));
+        }
+        std::size_t made = 0;
+        for (const PointLight* l : lights) {
+            const Vec2 at = l->gameObject().position().xy();
+            const Vec2 off{std::abs(at.x - eye.x), std::abs(at.y - eye.y)};
+            if (off.x > halfView.x + l->radius || off.y > halfView.y + l->radius) continue;
+            if (litArea(at, l->radius, l->sourceRadius, shapes, area)) made += area.indices.size() / 3;
+        }
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(made);
+        return std::pair{millis(t1 - t0) * 1000, made};
+    };
+    for (int f = 0; f < kWarmUp; ++f) frame();
     std::vector<double> us;
     double triangles = 0;
     for (auto _ : state) {
-        World world;
-        BenchWorld bw = BenchWorld::build(world, window().graphics(), TOMBLIGHT_SOURCE_DIR, true);
-        const std::vector<PointLight*> lights = world.findObjectsOfType<PointLight>();
-        const std::vector<LightOccluder*> occluders = world.findObjectsOfType<LightOccluder>();
-        const Vec2 halfView{9, 10.125f / 2};
-        LitArea area;
-        std::vector<OccluderShape> shapes;
-        us.clear();
-        for (int f = 0; f < kWarmUp + kFrames; ++f) {
-            bw.walk(kFrame);
-            const Vec2 eye = bw.camera->position().xy();
-            const auto t0 = Clock::now();
-            shapes.clear();
-            for (const LightOccluder* o : occluders) {
-                const Vec2 c = o->gameObject().transformPoint(o->offset), h = o->size * 0.5f;
-                shapes.push_back(
-                    OccluderShape::of({c - h, c + Vec2{h.x, -h.y}, c + h, c + Vec2{-h.x, h.y}}, o->faceDepth));
-            }
-            std::size_t made = 0;
-            for (const PointLight* l : lights) {
-                const Vec2 at = l->gameObject().position().xy();
-                const Vec2 off{std::abs(at.x - eye.x), std::abs(at.y - eye.y)};
-                if (off.x > halfView.x + l->radius || off.y > halfView.y + l->radius) continue;
-                if (litArea(at, l->radius, l->sourceRadius, shapes, area)) made += area.indices.size() / 3;
-            }
-            const auto t1 = Clock::now();
-            benchmark::DoNotOptimize(made);
-            if (f >= kWarmUp) {
-                us.push_back(millis(t1 - t0) * 1000);
-                triangles += static_cast<double>(made);
-            }
-        }
+        const auto [took, made] = frame();
+        us.push_back(took);
+        triangles += static_cast<double>(made);
+        state.SetIterationTime(took / 1e6);
     }
     const Percentiles p = percentiles(us);
     state.counters["median_us"] = p.median;
     state.counters["p90_us"] = p.p90;
-    state.counters["triangles_per_frame"] = triangles / kFrames;
+    state.counters["triangles_per_frame"] = triangles / static_cast<double>(us.size());
     if (bareMedian > 0) state.counters["share_of_bare"] = p.median / 1000 / bareMedian;
 }
 
@@ -235,7 +237,7 @@ void BM_ShadowedBesideBare(benchmark::State& state) {
 BENCHMARK(BM_BareClearPresent)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LitWorld60x40)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LitWorld60x40Shadowed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ShadowGeometry60x40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShadowGeometry60x40)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShadowedBesideBare)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -45,12 +45,26 @@ Track& Track::key(float time, KeyValue value) {
 }
 
 Track::Sample Track::at(float t) const {
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
-    if (next == keys.begin()) return {&keys.front().value, nullptr, 0};
-    auto prev = std::prev(next);
-    if (next == keys.end() || step || !blends(prev->value)) return {&prev->value, nullptr, 0};
-    const float span = next->time - prev->time;
-    return {&prev->value, &next->value, span > 0 ? (t - prev->time) / span : 1.0f};
+    std::size_t cursor = 0;
+    return at(t, cursor);
+}
+
+Track::Sample Track::at(float t, std::size_t& cursor) const {
+    // The key after the one in force: the first later than t, as upper_bound finds it.
+    const std::size_t n = keys.size();
+    std::size_t next = std::min(cursor, n);
+    const bool holds = (next == n || t < keys[next].time) && (next == 0 || !(t < keys[next - 1].time));
+    if (!holds)
+        next = static_cast<std::size_t>(
+            std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; }) -
+            keys.begin());
+    cursor = next;
+    if (next == 0) return {&keys.front().value, nullptr, 0};
+    const Key& prev = keys[next - 1];
+    if (next == n || step || !blends(prev.value)) return {&prev.value, nullptr, 0};
+    const Key& after = keys[next];
+    const float span = after.time - prev.time;
+    return {&prev.value, &after.value, span > 0 ? (t - prev.time) / span : 1.0f};
 }
 
 KeyValue Track::sample(float t) const {

@@ -49,6 +49,9 @@ struct Track {
         float u;
     };
     Sample at(float t) const;
+    /// The same, starting from a cursor kept by the caller between calls (the index of the key
+    /// after the one in force): a clip played forward finds its key without a search.
+    Sample at(float t, std::size_t& cursor) const;
     /// The value at clip time t; the first key holds before it, the last after it. Needs a key.
     KeyValue sample(float t) const;
 };

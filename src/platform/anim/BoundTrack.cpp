@@ -95,7 +95,7 @@ std::optional<BoundTrack> BoundTrack::bind(const Track& track, GameObject& root,
 bool BoundTrack::alive() const { return info_.type ? static_cast<bool>(component_) : static_cast<bool>(object_); }
 
 void BoundTrack::apply(float t) const {
-    const Track::Sample s = track_->at(t);
+    const Track::Sample s = track_->at(t, cursor_);
     if (s.to) write(blend(*s.from, *s.to, s.u));
     else write(*s.from);  // held values are written from the key itself, without a copy
 }

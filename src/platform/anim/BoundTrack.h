@@ -28,6 +28,7 @@ private:
     Ref<GameObject> object_;
     Ref<Component> component_;
     void* at_ = nullptr;  // Field, Transform: the whole value written
+    mutable std::size_t cursor_ = 0;  // where the last key search ended
 };
 
 }  // namespace tl

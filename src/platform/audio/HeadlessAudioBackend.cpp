@@ -88,6 +88,9 @@ void HeadlessAudioBackend::advance(double realSeconds) {
     for (VoiceId id : ended) remove(id, AudioEventKind::End);
 }
 
-bool HeadlessAudioBackend::finished(VoiceId v) const { return !voice(v).has_value(); }
+bool HeadlessAudioBackend::finished(VoiceId v) const {
+    // Asked for every voice each frame: a look, not a copy of the voice.
+    return std::none_of(voices_.begin(), voices_.end(), [v](const HeadlessVoice& h) { return h.id == v; });
+}
 
 }  // namespace tl

@@ -74,6 +74,12 @@ bool Controllers::any(ControllerButton b, std::array<bool, kControllerButtonCoun
 
 bool Controllers::held(ControllerButton b) const { return any(b, &Pad::held); }
 bool Controllers::pressed(ControllerButton b) const { return any(b, &Pad::pressed); }
+bool Controllers::anyPressed() const {
+    for (const Pad& p : pads_)
+        for (bool down : p.pressed)
+            if (down) return true;
+    return false;
+}
 bool Controllers::released(ControllerButton b) const {
     return any(b, &Pad::released) || releasedByRemoval_[index(b)];
 }

@@ -39,6 +39,8 @@ public:
 
     bool held(ControllerButton b) const;
     bool pressed(ControllerButton b) const;
+    /// Some button of some controller went down this frame.
+    bool anyPressed() const;
     bool released(ControllerButton b) const;
     /// The d-pad while one of its buttons is held (-1, 0, 1 per axis), otherwise the stick
     /// past the dead zone, rescaled to start from 0 and clamped to length 1. With several

@@ -106,7 +106,7 @@ void InputSystem::bindAction(ActionBinding binding) {
 }
 
 bool InputSystem::actionPressed(std::string_view action) const {
-    if (actionsHeld_) return false;
+    if (actionsHeld_ || !anyPressed()) return false;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (actions_[i].action != action) continue;
         for (KeyCode k : actionKeys_[i])

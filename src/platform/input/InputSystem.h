@@ -50,6 +50,9 @@ public:
     /// True in the frame one of the action's keys or buttons was pressed, unless the actions
     /// of this frame are held.
     bool actionPressed(std::string_view action) const;
+    /// Some key or controller button went down this frame: without one, no action or key down
+    /// reads true, and whoever asks many can stop at once.
+    bool anyPressed() const { return keyboard_.anyPressed() || controllers_.anyPressed(); }
     /// The interface took this frame's presses (a modal panel is up): every actionPressed reads
     /// false until the next input step. Keys and buttons themselves still read as they are.
     void holdActions() { actionsHeld_ = true; }

@@ -43,6 +43,7 @@ public:
 
     bool held(KeyCode k) const { return held_.count(k) > 0; }
     bool pressed(KeyCode k) const { return pressed_.count(k) > 0; }
+    bool anyPressed() const { return !pressed_.empty(); }
     bool released(KeyCode k) const { return released_.count(k) > 0; }
 
 private:

@@ -70,15 +70,17 @@ Widget* Focus::next(const UiLayout& layout, const UiNode& from, Dir d) const {
 }
 
 std::optional<Focus::Dir> Focus::direction(InputSystem& input) {
-    if (input.getKeyDown("Up")) return Dir::Up;
-    if (input.getKeyDown("Down")) return Dir::Down;
-    if (input.getKeyDown("Left")) return Dir::Left;
-    if (input.getKeyDown("Right")) return Dir::Right;
     const Controllers& pads = input.controllers();
-    if (pads.pressed(ControllerButton::DPadUp)) return Dir::Up;
-    if (pads.pressed(ControllerButton::DPadDown)) return Dir::Down;
-    if (pads.pressed(ControllerButton::DPadLeft)) return Dir::Left;
-    if (pads.pressed(ControllerButton::DPadRight)) return Dir::Right;
+    if (input.anyPressed()) {  // most frames nothing went down
+        if (input.getKeyDown("Up")) return Dir::Up;
+        if (input.getKeyDown("Down")) return Dir::Down;
+        if (input.getKeyDown("Left")) return Dir::Left;
+        if (input.getKeyDown("Right")) return Dir::Right;
+        if (pads.pressed(ControllerButton::DPadUp)) return Dir::Up;
+        if (pads.pressed(ControllerButton::DPadDown)) return Dir::Down;
+        if (pads.pressed(ControllerButton::DPadLeft)) return Dir::Left;
+        if (pads.pressed(ControllerButton::DPadRight)) return Dir::Right;
+    }
     // The stick steps once each time it is pushed past half way.
     const Vec2 m = pads.held(ControllerButton::DPadUp) || pads.held(ControllerButton::DPadDown) ||
                            pads.held(ControllerButton::DPadLeft) || pads.held(ControllerButton::DPadRight)

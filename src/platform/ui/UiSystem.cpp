@@ -34,27 +34,34 @@ const UiLayout& UiSystem::layoutNow() {
     return layout_;
 }
 
-void UiSystem::refresh() { layout_.refresh(world_, render_.screenSize()); }
+void UiSystem::refresh() const { layout_.refresh(world_, render_.screenSize()); }
+
+bool UiSystem::quiet() const {
+    return input_.pointerEvents().empty() && !input_.anyPressed() && input_.controllers().count() == 0;
+}
 
 void UiSystem::input(World&) {
     worldPresses_.clear();
+    for (auto it = captured_.begin(); it != captured_.end();)
+        it = it->second ? std::next(it) : captured_.erase(it);
+    // Nothing to route, steer or click: the layout and the focus wait until they are drawn or
+    // asked for.
+    if (quiet()) return;
     refresh();
-    bool modal = modalOpen();
+    bool modal = layout_.modal() != nullptr;
     for (const PointerEvent& e : input_.pointerEvents()) {
         route(e);
-        modal = modal || modalOpen();
+        modal = modal || layout_.modal() != nullptr;
     }
     const Focus::Step focus = focus_.step(layout_, input_);
     if (focus.submitUsed) refresh();
     const bool acted = runActions(focus.submitUsed);
-    // Each press, submit and click above refreshed after itself; a quiet frame changed nothing
-    // the first refresh did not already see, so it is not checked again.
+    // Each press, submit and click above refreshed after itself; a frame without them changed
+    // nothing the first refresh did not already see, so it is not checked again.
     if (!input_.pointerEvents().empty() || focus.steered || focus.submitUsed || acted) refresh();
     focus_.settle(layout_);
     // The press that closed a modal panel was the panel's: nothing behind it acts on it either.
-    if (modal || modalOpen()) input_.holdActions();
-    for (auto it = captured_.begin(); it != captured_.end();)
-        it = it->second ? std::next(it) : captured_.erase(it);
+    if (modal || layout_.modal()) input_.holdActions();
 }
 
 UiSystem::Hit UiSystem::hitAt(Vec2 ui) const {
@@ -82,7 +89,10 @@ UiSystem::Hit UiSystem::hitAt(Vec2 ui) const {
     return {nullptr, nullptr, layout_.modal() != nullptr};  // beside a modal panel: nowhere
 }
 
-Widget* UiSystem::widgetAt(Vec2 screen) const { return hitAt(fromScreen(screen, screenHeight())).widget; }
+Widget* UiSystem::widgetAt(Vec2 screen) const {
+    refresh();
+    return hitAt(fromScreen(screen, screenHeight())).widget;
+}
 
 bool UiSystem::reachable(const GameObject& o) {
     layoutNow();
@@ -91,6 +101,7 @@ bool UiSystem::reachable(const GameObject& o) {
 }
 
 std::optional<Vec2> UiSystem::screenPointOf(const GameObject& o) const {
+    refresh();
     const UiNode* n = layout_.find(&o);
     if (!n) return std::nullopt;
     return toScreen(n->rect.center(), screenHeight());
@@ -133,6 +144,7 @@ void UiSystem::route(const PointerEvent& e) {
 }
 
 bool UiSystem::actionPending() const {
+    if (!input_.anyPressed()) return false;  // a quiet frame: no button to look through
     for (const Button* b : world_.objectsOfType<Button>())
         if (!b->inputAction.empty() && input_.actionPressed(b->inputAction)) return true;
     return false;
@@ -174,6 +186,7 @@ bool UiSystem::runActions(bool submitUsed) {
 
 void UiSystem::draw(Graphics& g) {
     layout_.refresh(world_, g.outputSize());
+    focus_.settle(layout_);
     Painter painter(g, fonts_, screenHeight());
     for (const UiNode& n : layout_.nodes())
         for (Widget* w : n.object->getComponents<Widget>())

@@ -57,19 +57,28 @@ public:
     /// Lays the canvases out now for the current screen, changed or not (the frame lays them
     /// out by itself when something changed).
     const UiLayout& layoutNow();
+    /// The layout as last laid out (by the input step, the drawing or a look-up).
     const UiLayout& layout() const { return layout_; }
-    /// The widget a press at this screen point would go to; nullptr for the world or a blocker.
+    /// The widget a press at this screen point would go to, as laid out now; nullptr for the
+    /// world or a blocker.
     Widget* widgetAt(Vec2 screen) const;
-    /// The centre of an object's rectangle in screen pixels (y down), as last laid out; lets
+    /// The centre of an object's rectangle in screen pixels (y down), as laid out now; lets
     /// tests and the scripted runner press a widget by name.
     std::optional<Vec2> screenPointOf(const GameObject& o) const;
-    /// A modal group is up, as last laid out.
-    bool modalOpen() const { return layout_.modal() != nullptr; }
+    /// A modal group is up, as laid out now.
+    bool modalOpen() const {
+        refresh();
+        return layout_.modal() != nullptr;
+    }
     /// The object is laid out, no widget group above it says non-interactable, and no modal
     /// group shuts it out: what a press or an action could reach. The layout is redone first.
     bool reachable(const GameObject& o);
     /// The object the keyboard and controller focus is on, while it shows; nullptr otherwise.
-    GameObject* focused() const { return focus_.focused(); }
+    GameObject* focused() const {
+        refresh();
+        focus_.settle(layout_);
+        return focus_.focused();
+    }
 
 private:
     struct Hit {
@@ -80,7 +89,10 @@ private:
     Hit hitAt(Vec2 ui) const;
     void route(const PointerEvent& e);
     /// Lays out again if anything the layout reads changed.
-    void refresh();
+    void refresh() const;
+    /// Nothing came this frame that the interface could act on: no pointer change, no key or
+    /// button down, no controller whose stick could steer the focus.
+    bool quiet() const;
     /// A button's input action was pressed this frame.
     bool actionPending() const;
     /// Clicks the buttons of this frame's actions; false when no button's action came.
@@ -92,8 +104,8 @@ private:
     InputSystem& input_;
     RenderSystem& render_;
     FontCache fonts_;
-    UiLayout layout_;
-    Focus focus_;
+    mutable UiLayout layout_;  // laid out on demand, also by the const look-ups
+    mutable Focus focus_;  // settled on demand, like the layout
     std::map<int, Ref<Widget>> captured_;  // pointer id -> the widget that took its press
     std::vector<WorldPress> worldPresses_;
     WorldPressHandler onWorldPress_;

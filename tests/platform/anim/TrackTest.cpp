@@ -105,6 +105,20 @@ TEST_F(Tracks, KeysHoldOutsideTheirRangeAndEqualTimesJump) {
     for (auto c : cases) EXPECT_FLOAT_EQ(std::get<float>(t.sample(c.at)), c.expected) << c.at;
 }
 
+TEST_F(Tracks, AKeptCursorFindsTheKeysASearchFinds) {
+    // Forward, back, across equal times, before the first key and past the last: as a loop
+    // wraps, a state restarts and a clip is scrubbed.
+    Track track;
+    track.key(0.25f, 0.0f).key(0.5f, 1.0f).key(0.5f, 3.0f).key(1, 5.0f);
+    std::size_t cursor = 0;
+    for (float t : {0.3f, 0.6f, 0.99f, 0.1f, 0.5f, 1.5f, 0.25f, -1.0f, 0.75f, 0.49f, 1.0f, 0.0f}) {
+        const Track::Sample kept = track.at(t, cursor), searched = track.at(t);
+        EXPECT_EQ(kept.from, searched.from) << t;
+        EXPECT_EQ(kept.to, searched.to) << t;
+        EXPECT_EQ(kept.u, searched.u) << t;
+    }
+}
+
 TEST_F(Tracks, ChildActiveFlagAndComponentEnabledFlag) {
     GameObject& mummy = world.createObject("Mummy");
     GameObject& hitbox = world.createObject("Hitbox", &mummy);

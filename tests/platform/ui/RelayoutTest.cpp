@@ -62,7 +62,7 @@ TEST_F(RelayoutTest, AFrameWithoutInputChecksTheLayoutOnlyOnce) {
     in.keyDown("Down");  // shows the focus, moves nothing
     const auto steered = checksIn();
     in.keyUp("Down");
-    EXPECT_EQ(steered, quiet + 1) << "only a frame with input checks again after its actions";
+    EXPECT_EQ(steered, quiet + 2) << "only a frame with input checks, at its start and again after its actions";
     EXPECT_EQ(checksIn(), quiet);
     EXPECT_EQ(ui.layout().builds(), builds);
 }

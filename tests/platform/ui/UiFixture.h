@@ -38,10 +38,11 @@ public:
 
 class UiFixture : public ::testing::Test {
 protected:
-    explicit UiFixture(PixelSize screen = {1920, 1080}) : graphics(screen) {
+    /// Not drawn: headless, as the game runs its tests and benchmarks.
+    explicit UiFixture(PixelSize screen = {1920, 1080}, bool drawn = true) : graphics(screen) {
         registerUiTypes();
         TL_REGISTER(Receiver);
-        render.setGraphics(graphics);
+        if (drawn) render.setGraphics(graphics);
     }
 
     RecordingGraphics graphics;  // outlives the world, which draws through it
