@@ -38,6 +38,7 @@ void MapasoWeno::start() {
     joysexterior_ = Ref<GameObject>(firstChild(joystick_.get()));
     joysinterior_ = Ref<GameObject>(firstChild(joysexterior_.get()));
     Maincamera = Ref<GameObject>(world().findWithTag("MainCamera"));
+    drawing_ = Ref<GameObject>(world().find(kDrawingName));
     if (!player_) return;
     const Vec3 p = player_->position();
     gameObject().setPosition({p.x + kMapOffset, p.y, p.z});
@@ -74,15 +75,14 @@ float MapasoWeno::controlsTop() {
 }
 
 bool MapasoWeno::fitToDrawing() {
-    GameObject* drawing = world().find(kDrawingName);
-    auto* tiles = drawing ? drawing->getComponent<TileMapRenderer>() : nullptr;
+    auto* tiles = drawing_ ? drawing_->getComponent<TileMapRenderer>() : nullptr;
     auto* camera = mapCamera ? mapCamera->getComponent<Camera>() : nullptr;
     if (!tiles || tiles->rows() == 0 || !camera) return false;
     // The drawing with the background's frame around it, in world units.
     const Vec2 pad = tiles->cellSize * kFrameCells;
     const Vec2 cells{static_cast<float>(tiles->columns), static_cast<float>(tiles->rows())};
     const Vec2 size{cells.x * tiles->cellSize.x + 2 * pad.x, cells.y * tiles->cellSize.y + 2 * pad.y};
-    const Vec2 centre = drawing->position().xy() - pad + size * 0.5f;
+    const Vec2 centre = drawing_->position().xy() - pad + size * 0.5f;
 
     // The free part of the view in screen pixels (y down): above the map view's controls.
     const Rect view = camera->pixelRect();

@@ -43,7 +43,7 @@ private:
     /// The top of the map view's own controls, in pixels from the screen's bottom (0: none shown).
     float controlsTop();
 
-    Ref<GameObject> player_, joystick_, joysinterior_, joysexterior_;
+    Ref<GameObject> player_, joystick_, joysinterior_, joysexterior_, drawing_;
     bool mapaActivo_ = false;
 };
 
