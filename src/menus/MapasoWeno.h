@@ -7,7 +7,8 @@
 // Where the scene's tile map has its map drawing (MapTiles), the map camera and the background are
 // fitted to it whenever the map opens: the whole drawing, framed by the background, centred in the
 // screen above the map view's own controls (the blocker's title and Back button, along the bottom),
-// as large as fits. distX and distY then hold the fitted camera's offset. A scene without a drawing
+// as large as fits; distX and distY then hold where the fit put the camera, as an offset from the
+// player's camera shifted to the map drawing. A scene without a drawing
 // keeps the camera at distX and distY and the background just below it.
 //
 // Callbacks: start finds the player, the joystick and the camera and places the marker, the map
