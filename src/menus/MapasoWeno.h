@@ -8,8 +8,8 @@
 // fitted to it whenever the map opens: the whole drawing, framed by the background, centred in the
 // screen above the map view's own controls (the blocker's title and Back button, along the bottom),
 // as large as fits; distX and distY then hold where the fit put the camera, as an offset from the
-// player's camera shifted to the map drawing. A scene without a drawing
-// keeps the camera at distX and distY and the background just below it.
+// player's camera shifted to the map drawing. A scene without a drawing keeps the camera at distX
+// and distY and the background just below it.
 //
 // Callbacks: start finds the player, the joystick and the camera and places the marker, the map
 // camera and the background; update keeps the marker over the player (and the fit, while the map
