@@ -2,6 +2,7 @@
 
 #include "app/CollisionLayerSetup.h"
 #include "app/GameModules.h"
+#include "menus/MapasoWeno.h"
 #include "platform/anim/AnimLoader.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioMixer.h"
@@ -105,7 +106,7 @@ void buildTiles(World& world, const TileLayout* layout) {
     if (layout->map) {
         // The map view's drawing: the same cells, beside the level, in the map's tint.
         GameObject& copy = world.instantiate(o, {g.origin.x + layout->map->offset.x, g.origin.y + layout->map->offset.y, 1}, 0);
-        copy.setName("MapTiles");
+        copy.setName(MapasoWeno::kDrawingName);  // the map view fits its camera to it
         const auto& c = layout->map->color;
         copy.getComponent<TileMapRenderer>()->color = {c[0], c[1], c[2], c[3]};
     }

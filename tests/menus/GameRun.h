@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ protected:
     void writeSave(const std::vector<int>& stars, int total, float music = 1, float sfx = 1) {
         PlayerData d;
         d.totalStars = total;
-        for (std::size_t i = 0; i < 11; ++i) {
+        for (std::size_t i = 0; i < std::max<std::size_t>(11, stars.size()); ++i) {
             const int s = i < stars.size() ? stars[i] : 0;
             d.levelStats.push_back(s);
             d.minTimer.push_back(s > 0 ? 1 : 0);
