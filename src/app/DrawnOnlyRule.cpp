@@ -21,7 +21,7 @@ void checkDrawnOnly(const RuleInput& in, RuleReport& report) {
             for (const Animator* a : o.getComponents<Animator>()) {
                 if (!a->drawnOnly || !a->controller) continue;
                 const std::string why = Animator::drawnOnlyProblem(*a->controller);
-                if (!why.empty()) report.error(&o, "Animator.drawnOnly", why + ": only an animator that changes how things look may wait for a drawn frame");
+                if (!why.empty()) report.error(&o, "Animator.drawnOnly", "cannot be drawn only: " + why);
             }
         });
 }
