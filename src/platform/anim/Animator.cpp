@@ -138,6 +138,7 @@ void Animator::play(std::string_view state) {
         logError("animator on \"" + gameObject().path() + "\": no state \"" + std::string(state) + "\" to play");
         return;
     }
+    seen_ = clockTime();  // drawn only: the state starts now, not at the last drawn frame
     enter(i);
 }
 

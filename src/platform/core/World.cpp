@@ -88,7 +88,7 @@ void World::enlistSteps(Component& c) {
 }
 
 void Component::refreshSteps() {
-    if (!active_ || (drawSlot_ != kNoSlot) == stepsWhenDrawn()) return;
+    if (!active_ || !stepsEachFrame_ || (drawSlot_ != kNoSlot) == stepsWhenDrawn()) return;
     World& w = world();
     w.delist(w.updating_, updateSlot_);
     w.delist(w.drawing_, drawSlot_);
