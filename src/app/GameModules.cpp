@@ -1,5 +1,6 @@
 #include "app/GameModules.h"
 
+#include "app/DrawnOnlyRule.h"
 #include "dialogue/DialogueTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "level/LevelRules.h"
@@ -22,6 +23,7 @@ void registerGameTypes() {
     registerLanguageRules();
     registerMenuTypes();
     registerMenuRules();
+    registerDrawnOnlyRule();
 }
 
 }  // namespace tl::app

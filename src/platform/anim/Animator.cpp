@@ -17,22 +17,61 @@ void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller);
     t.field("speed", &Animator::speed);
     t.field("unscaledTime", &Animator::unscaledTime);
+    t.field("drawnOnly", &Animator::drawnOnly);
+}
+
+std::string Animator::drawnOnlyProblem(const AnimatorController& c) {
+    const std::string of = "controller \"" + c.name + "\"";
+    if (!c.parameters().empty()) return of + " has parameter \"" + c.parameters().front().name + "\"";
+    if (!c.anyState().empty()) return of + " has a transition from any state";
+    for (const AnimState& s : c.states()) {
+        const std::string state = of + ", state \"" + s.name + "\"";
+        if (!s.out.empty()) return state + " has a transition";
+        if (!s.clip) continue;
+        if (!s.clip->events.empty()) return state + " calls " + s.clip->events.front().op;
+        for (const Track& t : s.clip->tracks) {
+            std::string error;
+            const auto info = resolveTarget(t.target, error);
+            if (!info) return state + ", track " + t.target.describe() + ": " + error;
+            if (info->sink != TargetInfo::Sink::Field || !info->field->looks)
+                return state + ", track " + t.target.describe() + ": changes more than how things look";
+        }
+    }
+    return {};
 }
 
 bool Animator::sync() {
-    if (controller == bound_) return bound_ != nullptr;
+    if (controller != bound_) bind();
+    if (drawnOnly && bound_ && checked_ != bound_.get()) {
+        checked_ = bound_.get();
+        const std::string why = drawnOnlyProblem(*bound_);
+        unfit_ = !why.empty();
+        // Game logic must never wait for a drawn frame: such an animator steps like any other.
+        if (unfit_) logError("animator on \"" + gameObject().path() + "\" cannot be drawn only: " + why);
+    }
+    return bound_ != nullptr;
+}
+
+void Animator::bind() {
     // A step under way still reads the old controller's clips: it is let go when the step ends.
     if (stepping_ && bound_) retired_.push_back(std::move(bound_));
     bound_ = controller;
+    checked_ = nullptr;
     state_ = -1;
     time_ = 0;
     ++entries_;  // whatever was firing belongs to the old controller
     values_.clear();
     slots_.clear();
-    if (!bound_) return false;
+    if (!bound_) return;
     for (const Parameter& p : bound_->parameters()) values_.push_back(p.value);
     for (const AnimState& s : bound_->states()) slots_.emplace_back(s.clip ? s.clip->tracks.size() : 0);
-    return true;
+}
+
+bool Animator::stepsWhenDrawn() const { return drawnOnly && bound_ && checked_ == bound_.get() && !unfit_; }
+
+double Animator::clockTime() const {
+    const FrameClock& clock = world().clock();
+    return unscaledTime ? clock.unscaledTime() : clock.time();
 }
 
 // ---- parameters ----
@@ -99,6 +138,7 @@ void Animator::play(std::string_view state) {
         logError("animator on \"" + gameObject().path() + "\": no state \"" + std::string(state) + "\" to play");
         return;
     }
+    seen_ = clockTime();  // drawn only: the state starts now, not at the last drawn frame
     enter(i);
 }
 
@@ -114,8 +154,47 @@ double Animator::normalizedTime() const {
 
 const AnimState& Animator::current() const { return bound_->states()[static_cast<std::size_t>(state_)]; }
 
+void Animator::start() {
+    // Stepped, it would play the frame it starts in: so does a drawn-only one.
+    const FrameClock& clock = world().clock();
+    seen_ = clockTime() - (unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime());
+}
+
+void Animator::onEnable() {
+    seen_ = clockTime();
+    if (!drawnOnly) return;
+    sync();
+    refreshSteps();
+}
+
+void Animator::onDisable() {
+    if (stepsWhenDrawn()) catchUp(false);
+}
+
+void Animator::beforeDraw() {
+    sync();
+    if (!stepsWhenDrawn()) return refreshSteps();  // switched off, or not fit for it after all
+    catchUp(true);
+}
+
+void Animator::catchUp(bool show) {
+    const double now = clockTime();
+    const double elapsed = now - seen_;
+    seen_ = now;
+    if (!sync() || bound_->states().empty() || !stepsWhenDrawn()) return;
+    if (state_ < 0) {
+        if (!show) return;
+        enter(bound_->defaultState());
+    }
+    if (elapsed <= 0) return;
+    const double seconds = elapsed * std::max(0.0f, speed) * current().speed;
+    if (show) advance(seconds);
+    else time_ += seconds;
+}
+
 void Animator::update() {
     if (!sync() || bound_->states().empty()) return;
+    if (stepsWhenDrawn()) return refreshSteps();  // switched on while live
     // Events, and callbacks of what the tracks switch, may swap the controller mid-step.
     stepping_ = true;
     step();

@@ -5,6 +5,11 @@
 // the clip's tracks and calls the events it passed. It stands still while the frame time is 0
 // (time scale 0) unless `unscaledTime` is set, and while it is disabled or its object inactive;
 // its state and parameters are kept meanwhile.
+//
+// A `drawnOnly` animator, for loops that only change how things look (a torch's flicker), is not
+// stepped at all: just before a frame is drawn it plays on to where its own clock has come
+// (scaled or unscaled time, times its speed), so frames that draw nothing pay nothing. A speed
+// changed between two drawn frames counts from the earlier one.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +31,11 @@ public:
     float speed = 1;
     /// Step with real frame time, so that menus animate while the game is paused.
     bool unscaledTime = false;
+    /// Played only when a frame is drawn; for a controller without parameters, transitions or
+    /// events whose tracks only change how things look (the validator refuses any other). One that is not such falls back to stepping, with a logged error.
+    bool drawnOnly = false;
+    /// Why a controller cannot play drawn only, naming the state, track or event; "" when it can.
+    static std::string drawnOnlyProblem(const AnimatorController& c);
 
     // Parameters. An unknown name, or one of another type, is logged with the object's path.
     void setBool(std::string_view param, bool value);
@@ -47,6 +57,11 @@ public:
     double normalizedTime() const;
 
     void update() override;
+    void beforeDraw() override;
+    bool stepsWhenDrawn() const override;
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
     static void describe(TypeBuilder<Animator>& t);
 
 private:
@@ -56,6 +71,10 @@ private:
     };
 
     bool sync();
+    void bind();
+    double clockTime() const;
+    /// Plays on from seen_ to now.
+    void catchUp(bool show);
     void step();
     int param(std::string_view name, ParamType type) const;
     double value(int index) const;
@@ -78,6 +97,9 @@ private:
     bool endPassed_ = false; // a clip that does not loop has fired its end events
     std::uint64_t entries_ = 0;
     bool stepping_ = false;
+    double seen_ = 0;     // drawn only: the clock time played up to
+    const AnimatorController* checked_ = nullptr;  // the bound controller, once checked for drawing only
+    bool unfit_ = false;                           // it cannot play drawn only
     std::vector<std::shared_ptr<const AnimatorController>> retired_;  // swapped out during a step
 };
 

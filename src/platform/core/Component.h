@@ -42,6 +42,11 @@ public:
     virtual void start() {}
     /// Every frame while enabled and active.
     virtual void update() {}
+    /// Instead of update(), for a component whose stepsWhenDrawn() holds: just before a frame is
+    /// drawn, and never in frames that draw nothing (headless runs).
+    virtual void beforeDraw() {}
+    /// Read when the component goes live, and again by refreshSteps().
+    virtual bool stepsWhenDrawn() const { return false; }
     /// Trigger contacts with another collider, delivered after the physics step, even when disabled.
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
@@ -68,6 +73,8 @@ public:
 protected:
     /// For components that never step each frame (colliders, renderers): the frame loop skips them.
     explicit Component(bool stepsEachFrame) : stepsEachFrame_(stepsEachFrame) {}
+    /// Moves a live component to the frame list that stepsWhenDrawn() now asks for.
+    void refreshSteps();
 
 private:
     friend class World;
@@ -82,7 +89,7 @@ private:
     bool destroying_ = false;
     // Where the world's frame lists hold this component, so that leaving one costs no search.
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-    std::size_t updateSlot_ = kNoSlot, lateSlot_ = kNoSlot, startSlot_ = kNoSlot;
+    std::size_t updateSlot_ = kNoSlot, lateSlot_ = kNoSlot, startSlot_ = kNoSlot, drawSlot_ = kNoSlot;
     // Where the world's index of its type holds it, and which list of that index is its type's.
     std::size_t indexSlot_ = kNoSlot;
     std::uint32_t bucket_ = static_cast<std::uint32_t>(-1);

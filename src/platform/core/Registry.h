@@ -35,6 +35,7 @@ struct FieldInfo {
     std::string name;
     const FieldType* type;
     std::function<void*(Component&)> address;
+    bool looks = false;  // changes only how the object is drawn, never what the game does
 };
 
 struct OperationInfo {
@@ -70,6 +71,12 @@ public:
     TypeBuilder& field(std::string name, V T::*member) {
         info_.fields.push_back({std::move(name), &fieldType<V>(),
                                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+        return *this;
+    }
+    /// Marks the field declared last as one that only changes how the object is drawn, so that
+    /// animators that play only such fields may wait for a drawn frame.
+    TypeBuilder& looks() {
+        info_.fields.back().looks = true;
         return *this;
     }
     /// Shares the fields and operations of a registered base class.

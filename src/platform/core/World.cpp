@@ -68,16 +68,36 @@ void World::setLive(Component& c, bool live) {
     c.active_ = live;
     touch();
     if (live) {
-        if (c.stepsEachFrame_) enlist(updating_, &c, c.updateSlot_);
+        enlistSteps(c);
         if (auto* late = dynamic_cast<LateUpdate*>(&c)) enlist(lateUpdating_, LateStep{&c, late}, c.lateSlot_);
         if (!c.started_) enlist(starting_, &c, c.startSlot_);
         c.onEnable();
     } else {
         delist(updating_, c.updateSlot_);
+        delist(drawing_, c.drawSlot_);
         delist(lateUpdating_, c.lateSlot_);
         delist(starting_, c.startSlot_);
         c.onDisable();
     }
+}
+
+void World::enlistSteps(Component& c) {
+    if (!c.stepsEachFrame_) return;
+    if (c.stepsWhenDrawn()) enlist(drawing_, &c, c.drawSlot_);
+    else enlist(updating_, &c, c.updateSlot_);
+}
+
+void Component::refreshSteps() {
+    if (!active_ || !stepsEachFrame_ || (drawSlot_ != kNoSlot) == stepsWhenDrawn()) return;
+    World& w = world();
+    w.delist(w.updating_, updateSlot_);
+    w.delist(w.drawing_, drawSlot_);
+    w.enlistSteps(*this);
+}
+
+void World::beforeDraw() {
+    for (std::size_t i = 0, n = drawing_.size(); i < n; ++i)
+        if (Component* c = drawing_[i]; c && c->started_) c->beforeDraw();
 }
 
 void World::refreshActive(GameObject& o) {
@@ -388,6 +408,7 @@ void World::runStarts() {
 void World::compact() {
     if (!holes_) return;
     squeeze(updating_, &Component::updateSlot_);
+    squeeze(drawing_, &Component::drawSlot_);
     squeeze(lateUpdating_, &Component::lateSlot_);
     squeeze(starting_, &Component::startSlot_);
     holes_ = false;

@@ -11,7 +11,8 @@
 //   6. physics            systems step physics and navigation, then deliver contacts
 //   7. late steps         lateUpdate() of enabled, started LateUpdate components
 // A component made after step 3 gets its start, and with it its first steps, next frame.
-//   8. render             systems draw
+//   8. render             systems draw; one that draws a frame first runs beforeDraw() of the
+//                         components that step only when drawn
 //   9. end of frame       deferred destroys, then a pending scene load
 #include <algorithm>
 #include <cstdint>
@@ -147,6 +148,9 @@ public:
     void step(float realSeconds);
     /// Runs the end-of-frame work alone: destroys and a pending scene load.
     void endFrame();
+    /// beforeDraw() of the live, started components that step when drawn: the render step
+    /// calls it for each frame it draws.
+    void beforeDraw();
 
 private:
     friend class GameObject;
@@ -176,6 +180,7 @@ private:
     void attached(Component& c);
     void refreshActive(GameObject& o);
     void setLive(Component& c, bool live);
+    void enlistSteps(Component& c);
     void closeBatch();
     /// Depth first, parents before children, over active objects not being destroyed, until fn
     /// returns false. A stack, not recursion: look-ups run every frame.
@@ -243,6 +248,7 @@ private:
     mutable std::vector<System*> systemSlots_;  // by typeSlot of the type asked for
     std::vector<Component*> updating_;     // live components; nullptr marks a removed slot
     std::vector<LateStep> lateUpdating_;
+    std::vector<Component*> drawing_;      // live components that step when drawn
     std::vector<Component*> starting_;     // live components not yet started
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;

@@ -3,11 +3,11 @@
 namespace tl {
 
 void PointLight::describe(TypeBuilder<PointLight>& t) {
-    t.field("radius", &PointLight::radius);
-    t.field("color", &PointLight::color);
-    t.field("intensity", &PointLight::intensity);
-    t.field("falloff", &PointLight::falloff);
-    t.field("sourceRadius", &PointLight::sourceRadius);
+    t.field("radius", &PointLight::radius).looks();
+    t.field("color", &PointLight::color).looks();
+    t.field("intensity", &PointLight::intensity).looks();
+    t.field("falloff", &PointLight::falloff).looks();
+    t.field("sourceRadius", &PointLight::sourceRadius).looks();
 }
 
 }  // namespace tl

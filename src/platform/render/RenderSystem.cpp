@@ -70,6 +70,7 @@ void RenderSystem::render(World&) {
             if (t->enabled()) t->advance(now);
         return;
     }
+    world_.beforeDraw();
     FrameContents frame = FrameContents::gather(world_);
     for (TrailRenderer* t : frame.trails) t->advance(now);
     drawFrame(frame);
@@ -77,6 +78,7 @@ void RenderSystem::render(World&) {
 }
 
 Image RenderSystem::renderToImage() {
+    world_.beforeDraw();
     drawFrame(FrameContents::gather(world_));
     Image img = impl_->g().readPixels();
     impl_->g().endFrame();

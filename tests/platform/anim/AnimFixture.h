@@ -49,10 +49,10 @@ struct Painter : Component {
     void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
 
     static void describe(TypeBuilder<Painter>& t) {
-        t.field("color", &Painter::color);
-        t.field("sprite", &Painter::sprite);
-        t.field("offset", &Painter::offset);
-        t.field("weight", &Painter::weight);
+        t.field("color", &Painter::color).looks();
+        t.field("sprite", &Painter::sprite).looks();
+        t.field("offset", &Painter::offset).looks();
+        t.field("weight", &Painter::weight).looks();
         t.field("flag", &Painter::flag);
         t.field("frame", &Painter::frame);
         t.field("label", &Painter::label);
