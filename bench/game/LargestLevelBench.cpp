@@ -136,8 +136,9 @@ void LargestLevelFrame(benchmark::State& state) {
                                                                    std::vector<tl::Vec2>{robot->position().xy()}, 2.2f, 0.2f, grid.cellSize);
 
     std::vector<double> engine, bare;
-    for (int f = 0; f < kWarmUp + kFrames; ++f) {
-        const tl::Vec2 d = walkAt(f);
+    int f = 0;
+    auto both = [&] {
+        const tl::Vec2 d = walkAt(f++);
         input.setAxis("Horizontal", d.x);
         input.setAxis("Vertical", d.y);
         const auto t0 = Clock::now();
@@ -151,12 +152,15 @@ void LargestLevelFrame(benchmark::State& state) {
         if (roamer) roamer->frame(robotNav->destination().xy(), kFrame);
         raw.frame(d, mummyAt, robotAt);
         const auto t3 = Clock::now();
-        if (f >= kWarmUp) {
-            engine.push_back(ns(t0, t1));
-            bare.push_back(ns(t2, t3));
-        }
+        return std::pair{ns(t0, t1), ns(t2, t3)};
+    };
+    while (f < kWarmUp) both();
+    for (auto _ : state) {
+        const auto [e, r] = both();
+        engine.push_back(e);
+        bare.push_back(r);
+        state.SetIterationTime(e / 1e9);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(engine.size());
     state.SetLabel(level.scene);
     state.counters["cells"] = double(level.cells);
     state.counters["engine_median_ns"] = median(engine);
@@ -217,7 +221,7 @@ void LargestLevelLoad(benchmark::State& state) {
     state.counters["mesh_built"] = double(polygons);
 }
 
-BENCHMARK(LargestLevelFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargestLevelFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(LargestLevelLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
