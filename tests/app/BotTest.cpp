@@ -53,9 +53,10 @@ INSTANTIATE_TEST_SUITE_P(HardestSeeds, Bot,
                                            LevelCase{"Further01", 13, 3, 65}, LevelCase{"Further01", 13, 4, 65},
                                            LevelCase{"Further01", 13, 6, 65}, LevelCase{"Further02", 14, 1, 60},
                                            LevelCase{"Further02", 14, 2, 60}, LevelCase{"Further02", 14, 3, 60},
-                                           LevelCase{"Further02", 14, 4, 60}, LevelCase{"Further02", 14, 6, 60}, LevelCase{"Further03", 15, 1, 75},
-                                           LevelCase{"Further03", 15, 2, 75}, LevelCase{"Further03", 15, 3, 75},
-                                           LevelCase{"Further03", 15, 4, 75}, LevelCase{"Further03", 15, 6, 75}),
+                                           LevelCase{"Further02", 14, 4, 60}, LevelCase{"Further02", 14, 6, 60},
+                                           LevelCase{"Further03", 15, 1, 75}, LevelCase{"Further03", 15, 2, 75},
+                                           LevelCase{"Further03", 15, 3, 75}, LevelCase{"Further03", 15, 4, 75},
+                                           LevelCase{"Further03", 15, 6, 75}),
                          [](const auto& level) { return std::string(level.param.scene) + "_seed" + std::to_string(level.param.seed); });
 
 }  // namespace
