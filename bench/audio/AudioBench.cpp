@@ -18,6 +18,7 @@
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/SoundLoader.h"
 #include "platform/core/World.h"
+#include "Stats.h"
 
 namespace tl::bench {
 namespace {
@@ -26,11 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 double nanos(Clock::time_point a, Clock::time_point b) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count());
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // A minute of chase music: four voices, 120 beats at 120 per minute.

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/data/AssetLoaders.h"
 #include "platform/data/SceneLoader.h"
+#include "Stats.h"
 
 namespace tl::bench {
 namespace {
@@ -178,11 +179,6 @@ struct Fixture {
 Fixture& fixture() {
     static Fixture f;
     return f;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 std::size_t countObjects(World& w) {

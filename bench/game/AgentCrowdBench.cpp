@@ -25,6 +25,7 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "Stats.h"
 
 namespace tl::bench {
 namespace {
@@ -35,11 +36,6 @@ constexpr int kWarmUp = 30, kFrames = 300, kPoints = 256;
 
 double nanos(Clock::time_point a, Clock::time_point b) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count());
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 /// Random places on walkable cells, the same every run.

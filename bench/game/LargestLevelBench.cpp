@@ -26,21 +26,17 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "player/PlayerCanvas.h"
+#include "Stats.h"
 
 namespace {
+
+using tl::bench::median;
+using tl::bench::p90;
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUp = 60, kFrames = 1200, kLoads = 15;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-double p90(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() * 9 / 10];
-}
 double ns(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::nano>(b - a).count(); }
 
 std::unique_ptr<tl::app::Game> startGame(const std::string& scene) {

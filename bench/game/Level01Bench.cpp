@@ -27,21 +27,16 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/AppPaths.h"
+#include "Stats.h"
 
 namespace {
+
+using tl::bench::median;
+using tl::bench::p90;
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUp = 60, kFrames = 1200;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-double p90(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() * 9 / 10];
-}
 
 std::unique_ptr<tl::app::Game> startLevel(bool headless) {
     tl::app::Options o;

@@ -26,18 +26,16 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerCanvas.h"
+#include "Stats.h"
 
 namespace {
+
+using tl::bench::median;
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUp = 60, kFrames = 1200;
 constexpr tl::Vec2 kGallery{22.5f, 14.5f};  // where the player walks, in the robot's way
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Level03 with the first treasure's sarcophagus opened (the mummy is loose) and the player back
 // in the gallery, made invincible so that the measured frames stay the same kind of frame.

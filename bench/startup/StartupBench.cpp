@@ -27,10 +27,13 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "Stats.h"
 
 extern char** environ;
 
 namespace {
+
+using tl::bench::median;
 
 std::string self;  // this program, for the bare start
 
@@ -121,11 +124,6 @@ std::optional<Start> startGame(const std::string& dataDir, const std::string& lo
 // Frames enough for every sound to render on a cold start: a windowed frame takes milliseconds,
 // a headless one microseconds.
 int framesToRenderSounds(bool headless) { return headless ? 600 : 150; }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double bareMedianMs = 0;     // set by the bare start, which runs first
 double processMedianMs = 0;  // set by the game's bare process start, which runs before the headless ones

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "Stats.h"
 
 namespace tl::bench {
 namespace {
@@ -33,11 +34,6 @@ constexpr int kWidth = 1280, kHeight = 720, kFrames = 600, kFontPixels = 24;
 
 double nanos(Clock::time_point a, Clock::time_point b) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count());
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 std::array<std::string, 4> labels(int frame, bool changing) {
