@@ -10,7 +10,6 @@ namespace tl {
 
 class Dialogue : public Component {
 public:
-    Dialogue() : Component(false) {}
 
     std::vector<std::string> sentences;    // English, in the order shown
     std::vector<std::string> sentencesEs;  // Spanish, in the order shown

@@ -9,7 +9,6 @@ namespace tl {
 
 class TutorialArrows : public Component {
 public:
-    TutorialArrows() : Component(false) {}
 
     std::vector<Ref<GameObject>> arrows;
 

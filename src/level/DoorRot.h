@@ -7,7 +7,6 @@ namespace tl {
 
 class DoorRot : public Component {
 public:
-    DoorRot() : Component(false) {}
     bool horizontal = false;
     bool vertical = false;
 

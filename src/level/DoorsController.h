@@ -15,7 +15,6 @@ namespace tl {
 
 class DoorsController : public Component {
 public:
-    DoorsController() : Component(false) {}
     /// Seconds from the start to the placement, so that the layout has set its flags.
     static constexpr float kPlaceDelay = 0.005f;
 

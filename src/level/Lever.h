@@ -12,7 +12,6 @@ namespace tl {
 
 class Lever : public Component {
 public:
-    Lever() : Component(false) {}
     /// The farthest planar distance from the player that a tap pulls the lever from.
     static constexpr float kTapDistance = 1.0f;
 

@@ -11,7 +11,6 @@ namespace tl {
 
 class Quicksand : public Component {
 public:
-    Quicksand() : Component(false) {}
     static constexpr float kSpeedFactor = 0.25f;
     static constexpr float kAnimationFactor = 0.5f;
 

@@ -15,7 +15,6 @@ namespace tl {
 
 class RandomTrapsController : public Component {
 public:
-    RandomTrapsController() : Component(false) {}
     /// Only this many templates of traps are ever drawn from.
     static constexpr int kDrawnTemplates = 2;
 

@@ -10,7 +10,6 @@ namespace tl {
 
 class Spikes : public Component {
 public:
-    Spikes() : Component(false) {}
     void onTriggerStay(Collider& other) override;
 
     static void describe(TypeBuilder<Spikes>&) {}

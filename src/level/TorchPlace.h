@@ -16,7 +16,6 @@ namespace tl {
 
 class TorchPlace : public Component {
 public:
-    TorchPlace() : Component(false) {}
     /// Runs the support's animator from the start (unplaced supports otherwise hold it off).
     bool active = false;
     SpriteHandle torchSprite;

@@ -10,7 +10,6 @@ namespace tl {
 
 class TorchProp : public Component {
 public:
-    TorchProp() : Component(false) {}
     /// Seconds from the pick-up to the torch's removal.
     static constexpr float kRemoveDelay = 0.5f;
 

@@ -6,7 +6,6 @@ namespace tl {
 
 class TestJoystick : public Component {
 public:
-    TestJoystick() : Component(false) {}
     Ref<GameObject> joystick;
 
     void onTap() override;

@@ -6,7 +6,6 @@ namespace tl {
 
 class transicionLevel : public Component {
 public:
-    transicionLevel() : Component(false) {}
     void transicionL() {}
 
     static void describe(TypeBuilder<transicionLevel>& t);

@@ -2,7 +2,9 @@
 // Base of every component. The world calls the virtuals below; each says when.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
@@ -71,12 +73,12 @@ public:
     void stopSequences();
 
 protected:
-    /// For components that never step each frame (colliders, renderers): the frame loop skips them.
-    explicit Component(bool stepsEachFrame) : stepsEachFrame_(stepsEachFrame) {}
     /// Moves a live component to the frame list that stepsWhenDrawn() now asks for.
     void refreshSteps();
 
 private:
+    template <class T, class... A>
+    friend std::unique_ptr<T> makeComponent(A&&... args);
     friend class World;
     friend class GameObject;
     friend class SceneIndex;
@@ -94,6 +96,16 @@ private:
     std::size_t indexSlot_ = kNoSlot;
     std::uint32_t bucket_ = static_cast<std::uint32_t>(-1);
 };
+
+template <class T, class... A>
+std::unique_ptr<T> makeComponent(A&&... args) {
+    // &T::update names Component::update until T, or a base between, declares its own.
+    constexpr bool ownUpdate = !std::is_same_v<decltype(&T::update), decltype(&Component::update)>;
+    constexpr bool ownDraw = !std::is_same_v<decltype(&T::beforeDraw), decltype(&Component::beforeDraw)>;
+    auto made = std::make_unique<T>(std::forward<A>(args)...);
+    static_cast<Component&>(*made).stepsEachFrame_ = ownUpdate || ownDraw;
+    return made;
+}
 
 /// Mixin for components that step after physics (the camera follows the moved player).
 class LateUpdate {

@@ -64,7 +64,7 @@ public:
 
     template <class T, class... A>
     T& addComponent(A&&... args) {
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        auto c = makeComponent<T>(std::forward<A>(args)...);
         T& ref = *c;
         attach(std::move(c));
         return ref;

@@ -23,6 +23,10 @@
 namespace tl {
 
 class Component;
+/// Makes a T for an object. The frame loop steps it only when T has an update() or beforeDraw()
+/// of its own, so the many that have neither (renderers, colliders, markers) cost a frame nothing.
+template <class T, class... A>
+std::unique_ptr<T> makeComponent(A&&... args);
 
 /// The optional argument of an operation bound in data: none, int, float, bool or string.
 using Arg = std::variant<std::monostate, int, float, bool, std::string>;
@@ -133,7 +137,7 @@ public:
     const TypeInfo& add(std::string name) {
         if (const TypeInfo* known = find(std::type_index(typeid(T)))) return *known;
         auto info = std::make_unique<TypeInfo>(TypeInfo{std::move(name), std::type_index(typeid(T)), {}, {}, {}, {}});
-        if constexpr (std::is_default_constructible_v<T>) info->create = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_default_constructible_v<T>) info->create = [] { return makeComponent<T>(); };
         if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
             TypeBuilder<T> b(*info);
             T::describe(b);

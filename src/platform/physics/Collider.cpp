@@ -10,7 +10,7 @@ namespace {
 std::uint64_t lastSerial = 0;  // main thread only, like every component callback
 }
 
-Collider::Collider(ColliderKind kind) : Component(false), kind_(kind), serial_(++lastSerial) {}
+Collider::Collider(ColliderKind kind) : kind_(kind), serial_(++lastSerial) {}
 
 Collider::~Collider() {
     if (physics_) physics_->drop(*this);

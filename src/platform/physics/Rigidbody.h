@@ -27,7 +27,6 @@ enum class BodyType { Dynamic, Kinematic, Static };
 
 class Rigidbody : public Component {
 public:
-    Rigidbody() : Component(false) {}
     ~Rigidbody() override;
 
     /// "dynamic", "kinematic" or "static"; anything else is reported and taken as "dynamic".

@@ -7,7 +7,6 @@ namespace tl {
 
 class AmbientLight : public Component {
 public:
-    AmbientLight() : Component(false) {}
     Color color{0.08f, 0.08f, 0.12f, 1};
 
     static void describe(TypeBuilder<AmbientLight>& t);

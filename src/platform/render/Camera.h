@@ -14,7 +14,6 @@ namespace tl {
 
 class Camera : public Component {
 public:
-    Camera() : Component(false) {}
     /// Half the view's height in world units; the width follows the rectangle's aspect.
     float orthographicSize = 5;
     /// Cleared to before drawing (alpha 0: not cleared, the camera draws over what is there).

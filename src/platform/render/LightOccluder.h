@@ -11,7 +11,6 @@ namespace tl {
 
 class LightOccluder : public Component {
 public:
-    LightOccluder() : Component(false) {}
     Vec2 offset;
     /// Width and height in the object's local units.
     Vec2 size{1, 1};

@@ -8,7 +8,6 @@ namespace tl {
 
 class PointLight : public Component {
 public:
-    PointLight() : Component(false) {}
     float radius = 4;
     Color color{1, 0.85f, 0.6f, 1};
     float intensity = 1;

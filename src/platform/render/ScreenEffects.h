@@ -7,7 +7,6 @@ namespace tl {
 
 class ScreenEffects : public Component {
 public:
-    ScreenEffects() : Component(false) {}
     /// 0 none; 1 darkens the corners fully to vignetteColor.
     float vignetteIntensity = 0.35f;
     Color vignetteColor{0, 0, 0, 1};

@@ -8,7 +8,6 @@ namespace tl {
 
 class SpriteRenderer : public Component {
 public:
-    SpriteRenderer() : Component(false) {}
     SpriteHandle sprite;
     /// Multiplies the sprite's pixels; alpha fades it.
     Color color{1, 1, 1, 1};

@@ -11,7 +11,6 @@ namespace tl {
 
 class TileMapRenderer : public Component {
 public:
-    TileMapRenderer() : Component(false) {}
     std::vector<SpriteHandle> tiles;
     /// Row-major from the bottom row: cells[y * columns + x].
     std::vector<int> cells;

@@ -11,7 +11,6 @@ namespace tl {
 
 class TrailRenderer : public Component {
 public:
-    TrailRenderer() : Component(false) {}
     /// Seconds of game time a point lasts.
     float time = 2;
     float width = 0.2f;

@@ -9,7 +9,6 @@ namespace tl::ui {
 
 class Canvas : public Component {
 public:
-    Canvas() : Component(false) {}
     /// The screen size the layout was made for, in canvas units.
     Vec2 referenceResolution{1920, 1080};
     /// 0 scales by the width ratio, 1 by the height ratio, between: the geometric blend.

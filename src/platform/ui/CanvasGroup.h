@@ -10,7 +10,6 @@ namespace tl::ui {
 
 class CanvasGroup : public Component {
 public:
-    CanvasGroup() : Component(false) {}
     bool interactable = true;
     /// Multiplies the opacity of everything below, 0..1.
     float alpha = 1;

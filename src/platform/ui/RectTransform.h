@@ -16,7 +16,6 @@ namespace tl::ui {
 
 class RectTransform : public Component {
 public:
-    RectTransform() : Component(false) {}
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -43,7 +43,6 @@ struct PointerInfo {
 
 class Widget : public Component {
 public:
-    Widget() : Component(false) {}
     enum class Hit { None, Block, Take };
 
     /// When the layout reaches this object, before placing it and its children (a slider
