@@ -1,7 +1,7 @@
 // One full game frame of Level01 headless with the mummy chasing (every component, physics and
 // navigation), beside the raw libraries doing that frame's physics and navigation work: a bare
-// Box2D world of the same fixed colliders (walls, sarcophagi, triggers) and bodies, and a bare
-// Detour chaser on a mesh of the same cells.
+// Box2D world of the same fixed colliders (walls, sarcophagi, triggers) and bodies with the
+// player's look-ahead ray, and a bare Detour chaser on a mesh of the same cells.
 // The frame is measured with 0, 1000 and 10000 extra idle objects (a sprite each, no steps): its
 // cost must not grow with objects that do nothing.
 // And one rendered frame at 1280 x 720 beside a bare clear-and-present, when a display is there.

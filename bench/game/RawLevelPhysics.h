@@ -5,7 +5,8 @@
 // Box2D makes no contacts between kinematic and static bodies, so after each step the agents'
 // senses (the circles that are always on; the mummy's hit box is off between strikes) are tested
 // against the fixed colliders their boxes touch, as any program on Box2D must to see an agent
-// enter a trigger.
+// enter a trigger. And the player looks ahead by a ray along the way it faces, as the game does
+// each frame to find the prop in front of it.
 #include <box2d/box2d.h>
 
 #include <optional>
@@ -86,11 +87,34 @@ struct RawLevelPhysics {
         overlaps = 0;
         for (b2Body* agent : {mummy, robot})
             if (agent) overlapsOf(*agent);
+        if (move.x != 0 || move.y != 0) facing = b2Vec2(move.x, move.y);
+        lookAhead();
     }
     /// Agent senses over fixed colliders after the last frame.
     int overlaps = 0;
+    /// Whether the player's look-ahead ray met something in the last frame.
+    bool sawSomething = false;
 
 private:
+    static constexpr float kLookAhead = 7.0f;
+    b2Vec2 facing{1, 0};
+
+    void lookAhead() {
+        struct Nearest : b2RayCastCallback {
+            b2Fixture* hit = nullptr;
+            float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+                if (f->GetBody()->GetType() == b2_dynamicBody) return -1;  // not the player itself
+                hit = f;
+                return fraction;
+            }
+        } nearest;
+        b2Vec2 way = facing;
+        way.Normalize();
+        const b2Vec2 from = player->GetPosition();
+        world.RayCast(&nearest, from, from + kLookAhead * way);
+        sawSomething = nearest.hit != nullptr;
+    }
+
     void overlapsOf(b2Body& agent) {
         struct Query : b2QueryCallback {
             b2Body* self;

@@ -57,6 +57,7 @@ void Animator::bind() {
     if (stepping_ && bound_) retired_.push_back(std::move(bound_));
     bound_ = controller;
     checked_ = nullptr;
+    resting_ = false;
     state_ = -1;
     time_ = 0;
     ++entries_;  // whatever was firing belongs to the old controller
@@ -107,6 +108,7 @@ void Animator::set(std::string_view name, ParamType type, double v) {
     if (i < 0) return;
     sync();
     values_[static_cast<std::size_t>(i)] = v;
+    resting_ = false;  // a transition may now hold
 }
 
 void Animator::setBool(std::string_view p, bool v) { set(p, ParamType::Bool, v ? 1 : 0); }
@@ -162,6 +164,7 @@ void Animator::start() {
 
 void Animator::onEnable() {
     seen_ = clockTime();
+    resting_ = false;  // enabled again, it puts its pose back
     if (!drawnOnly) return;
     sync();
     refreshSteps();
@@ -208,9 +211,31 @@ void Animator::step() {
     const float dt = unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime();
     if (state_ < 0) enter(bound_->defaultState());
     if (dt <= 0 || bound != bound_.get()) return;
-    if (const Transition* t = pickTransition()) take(*t);
+    const auto played = [&] { return static_cast<double>(dt) * std::max(0.0f, speed) * current().speed; };
+    if (resting_) {
+        time_ += played();
+        return pose();  // what another writer changed meanwhile is put back, as on every step
+    }
+    const Transition* t = pickTransition();
+    if (t) take(*t);
     if (bound != bound_.get() || state_ < 0) return;
-    advance(static_cast<double>(dt) * std::max(0.0f, speed) * current().speed);
+    advance(played());
+    // Events may have swapped the controller or entered another state: judge what is there now.
+    resting_ = !t && bound == bound_.get() && state_ >= 0 && steady();
+}
+
+// Stepping again would write the same pose and fire nothing, and no transition can hold before a
+// parameter changes.
+bool Animator::steady() const {
+    const AnimState& s = current();
+    if (s.clip) {
+        for (const Track& t : s.clip->tracks)
+            if (t.keys.size() > 1) return false;
+        if (!s.clip->events.empty() && (s.loops() || !endPassed_)) return false;
+    }
+    const auto timed = [](const Transition& t) { return t.exitTime.has_value(); };
+    return std::none_of(bound_->anyState().begin(), bound_->anyState().end(), timed) &&
+           std::none_of(s.out.begin(), s.out.end(), timed);
 }
 
 const Transition* Animator::pickTransition() const {
@@ -245,6 +270,7 @@ void Animator::take(const Transition& t) {
 
 void Animator::enter(int state) {
     state_ = state;
+    resting_ = false;
     time_ = 0;
     endPassed_ = false;
     ++entries_;

@@ -6,6 +6,10 @@
 // (time scale 0) unless `unscaledTime` is set, and while it is disabled or its object inactive;
 // its state and parameters are kept meanwhile.
 //
+// A state whose pose holds (each track one key, its events done) and whose transitions wait only
+// on parameters rests: until a parameter is set, a state played or the controller changed, its
+// steps only count its time and put the pose back, so an idle sarcophagus costs a frame little.
+//
 // A `drawnOnly` animator, for loops that only change how things look (a torch's flicker), is not
 // stepped at all: just before a frame is drawn it plays on to where its own clock has come
 // (scaled or unscaled time, times its speed), so frames that draw nothing pay nothing. A speed
@@ -82,6 +86,7 @@ private:
     const AnimState& current() const;
     const Transition* pickTransition() const;
     bool passes(const Transition& t) const;
+    bool steady() const;
     void take(const Transition& t);
     void enter(int state);
     void advance(double seconds);
@@ -97,6 +102,7 @@ private:
     bool endPassed_ = false; // a clip that does not loop has fired its end events
     std::uint64_t entries_ = 0;
     bool stepping_ = false;
+    bool resting_ = false;  // steady() held after the last step, and nothing has changed since
     double seen_ = 0;     // drawn only: the clock time played up to
     const AnimatorController* checked_ = nullptr;  // the bound controller, once checked for drawing only
     bool unfit_ = false;                           // it cannot play drawn only
