@@ -1,7 +1,8 @@
 // One full game frame of Level01 headless with the mummy chasing (every component, physics and
 // navigation), beside the raw libraries doing that frame's physics and navigation work: a bare
 // Box2D world of the same fixed colliders (walls, sarcophagi, triggers) and bodies with the
-// player's look-ahead ray, and a bare Detour chaser on a mesh of the same cells.
+// player's look-ahead ray, and a bare Detour chaser on a mesh of the same cells less the same
+// props.
 // The frame is measured with 0, 1000 and 10000 extra idle objects (a sprite each, no steps): its
 // cost must not grow with objects that do nothing.
 // And one rendered frame at 1280 x 720 beside a bare clear-and-present, when a display is there.
@@ -25,6 +26,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/AppPaths.h"
 #include "Stats.h"
@@ -80,14 +82,17 @@ void Level01Frame(benchmark::State& state) {
     for (std::int64_t i = 0; i < state.range(0); ++i)
         w.createObject("Idle").addComponent<tl::SpriteRenderer>().sortingOrder = static_cast<int>(i % 7);
 
-    // The raw side: the same fixed colliders and bodies, and a chaser on a mesh of the same cells.
-    tl::bench::RawLevelPhysics raw(w, {24, 8}, {20, 8}, std::nullopt);
+    // The raw side: the same fixed colliders and bodies, and a chaser on a mesh of the same cells
+    // less the same props. It starts where the engine's player and mummy stand, so that both
+    // chases are as long.
+    const tl::Vec2 mummyAt = tl::bench::placeOf(w, "Mummy", {20, 8});
+    tl::bench::RawLevelPhysics raw(w, tl::bench::placeOf(w, "Player", {24, 8}), mummyAt, std::nullopt);
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
-    auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
+    auto mesh = tl::bench::rawBuild(grid, 0.35f, 20, w.system<tl::PhysicsSystem>().staticSolids());
     // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
     const tl::GameObject* loose = w.findWithTag("Mummy");
     const float mummySpeed = loose ? loose->getComponent<tl::NavAgent>()->speed : 1.9f;
-    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {{20, 8}}, mummySpeed, 0.9f, grid.cellSize);
+    tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {mummyAt}, mummySpeed, 0.9f, grid.cellSize);
 
     std::vector<double> engine, bare;
     int f = 0;

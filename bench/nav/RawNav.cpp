@@ -14,7 +14,27 @@ RawMesh::~RawMesh() {
     dtFreeNavMesh(mesh);
 }
 
-std::unique_ptr<RawMesh> rawBuild(const NavGrid& g, float agentRadius, int k) {
+namespace {
+
+void markSolids(rcContext& ctx, rcCompactHeightfield& chf, const std::vector<WorldShape>& solids, float radius) {
+    for (const WorldShape& s : solids) {
+        if (s.circle) {
+            const float at[3] = {s.center.x, -1, s.center.y};
+            rcMarkCylinderArea(&ctx, at, s.radius + radius, 2, RC_NULL_AREA, chf);
+            continue;
+        }
+        std::vector<float> outline, grown(3 * 8 * s.polygon.size());
+        for (Vec2 p : s.polygon)
+            for (float v : {p.x, 0.f, p.y}) outline.push_back(v);
+        const int n = rcOffsetPoly(outline.data(), static_cast<int>(s.polygon.size()), radius, grown.data(),
+                                   static_cast<int>(grown.size() / 3));
+        if (n >= 3) rcMarkConvexPolyArea(&ctx, grown.data(), n, -1, 1, RC_NULL_AREA, chf);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<RawMesh> rawBuild(const NavGrid& g, float agentRadius, int k, const std::vector<WorldShape>& solids) {
     rcContext ctx(false);
     const float cs = g.cellSize / static_cast<float>(k), ch = 0.1f;
     const float bmin[3] = {g.origin.x, -1, g.origin.y};
@@ -46,6 +66,7 @@ std::unique_ptr<RawMesh> rawBuild(const NavGrid& g, float agentRadius, int k) {
     rcBuildCompactHeightfield(&ctx, 2, 1, *hf, *chf);
     rcFreeHeightField(hf);
     rcErodeWalkableArea(&ctx, static_cast<int>(std::ceil(agentRadius / cs - 1e-3f)), *chf);
+    markSolids(ctx, *chf, solids, agentRadius);
     rcBuildDistanceField(&ctx, *chf);
     rcBuildRegions(&ctx, *chf, 0, 4, k * k * 4);
     rcContourSet* cset = rcAllocContourSet();

@@ -9,6 +9,7 @@
 #include <recastnavigation/DetourPathCorridor.h>
 
 #include "platform/nav/NavGrid.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace tl::bench {
 
@@ -23,8 +24,11 @@ struct RawMesh {
     ~RawMesh();
 };
 
-/// Recast's standard pipeline at the engine's resolution (20 voxels a cell for radius 0.35).
-std::unique_ptr<RawMesh> rawBuild(const NavGrid& grid, float agentRadius, int voxelsPerCell);
+/// Recast's standard pipeline at the engine's resolution (20 voxels a cell for radius 0.35),
+/// leaving out the given solids (a level's props) grown by the radius, with Recast's own area
+/// marking.
+std::unique_ptr<RawMesh> rawBuild(const NavGrid& grid, float agentRadius, int voxelsPerCell,
+                                  const std::vector<WorldShape>& solids = {});
 
 /// Agents chasing a point, then a walk along their corners each frame; with a query object of
 /// their own on a mesh that outlives them. A chaser keeps its path to the point it was given

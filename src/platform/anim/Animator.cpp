@@ -107,7 +107,9 @@ void Animator::set(std::string_view name, ParamType type, double v) {
     const int i = param(name, type);
     if (i < 0) return;
     sync();
-    values_[static_cast<std::size_t>(i)] = v;
+    double& held = values_[static_cast<std::size_t>(i)];
+    if (held == v) return;  // set every frame by some components: the same value changes nothing
+    held = v;
     resting_ = false;  // a transition may now hold
 }
 
