@@ -112,13 +112,21 @@ void PlayerCanvas::update() {
     if (oilAmount <= 0 && lanternLight) lanternLight->setActive(false);
 }
 
+// Both run every frame: the text is put together again only when what it shows has changed.
 void PlayerCanvas::ShowTimer() {
-    if (pauseTimerText) pauseTimerText->text = timeString(minTimer, secTimer);
+    const std::pair shown{minTimer, static_cast<int>(std::trunc(secTimer))};
+    if (!pauseTimerText || (shown == timerShown_ && pauseTimerText->text == timerText_)) return;
+    timerShown_ = shown;
+    timerText_ = timeString(minTimer, secTimer);
+    pauseTimerText->text = timerText_;
 }
 
 void PlayerCanvas::showOil() {
     if (oilFill) oilFill->fillAmount = oilAmount / 100;
-    if (oilText) oilText->text = oilString(oilAmount);
+    if (!oilText || (oilAmount == oilShown_ && oilText->text == oilText_)) return;
+    oilShown_ = oilAmount;
+    oilText_ = oilString(oilAmount);
+    oilText->text = oilText_;
 }
 
 void PlayerCanvas::showTorches() {

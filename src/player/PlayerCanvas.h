@@ -5,8 +5,10 @@
 //
 // Callbacks: start begins the oil drain and reads the game data; update runs the timer, the oil
 // display and the low-oil flicker. Deactivating the player ends every sequence it started.
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -103,6 +105,11 @@ private:
     float random_ = 0;
     bool canBlink_ = true;
     Ref<DataManager> dataManager_;
+    // What the timer and oil texts last showed, and the texts themselves.
+    std::pair<int, int> timerShown_{-1, -1};
+    std::string timerText_;
+    float oilShown_ = std::numeric_limits<float>::quiet_NaN();
+    std::string oilText_;
 };
 
 }  // namespace tl

@@ -216,7 +216,11 @@ void Animator::step() {
     const auto played = [&] { return static_cast<double>(dt) * std::max(0.0f, speed) * current().speed; };
     if (resting_) {
         time_ += played();
-        return pose();  // what another writer changed meanwhile is put back, as on every step
+        // What another writer changed meanwhile is put back, as on every step; a steady state's
+        // tracks have a single key each.
+        for (const Slot& slot : slots_[static_cast<std::size_t>(state_)])
+            if (slot.track && slot.track->alive()) slot.track->hold();
+        return;
     }
     const Transition* t = pickTransition();
     if (t) take(*t);

@@ -18,6 +18,8 @@ public:
     bool alive() const;
     /// Writes the track's value at clip time t into its target.
     void apply(float t) const;
+    /// Writes the track's first key, what a single-key track holds at any time.
+    void hold() const { write(track_->keys.front().value); }
 
 private:
     BoundTrack(const Track& track, const TargetInfo& info) : track_(&track), info_(info) {}
