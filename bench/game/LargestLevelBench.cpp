@@ -25,6 +25,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "player/PlayerCanvas.h"
 #include "Stats.h"
 
@@ -124,7 +125,7 @@ void LargestLevelFrame(benchmark::State& state) {
     const tl::Vec2 mummyStart = placeOf(w, "Mummy", far);
     tl::bench::RawLevelPhysics raw(w, placeOf(w, "Player", {}), mummyStart, robot ? robot->position().xy() : far);
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
-    auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
+    auto mesh = tl::bench::rawBuild(grid, 0.35f, 20, w.system<tl::PhysicsSystem>().staticSolids());
     const float mummySpeed = w.findWithTag("Mummy")->getComponent<tl::NavAgent>()->speed;
     tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {mummyStart}, mummySpeed, 0.9f, grid.cellSize);
     std::unique_ptr<tl::bench::RawChasers> roamer;
@@ -151,6 +152,9 @@ void LargestLevelFrame(benchmark::State& state) {
         return std::pair{ns(t0, t1), ns(t2, t3)};
     };
     while (f < kWarmUp) both();
+    const tl::NavAgent* mummyNav = w.findWithTag("Mummy")->getComponent<tl::NavAgent>();
+    const double searchesBefore = static_cast<double>(mummyNav->pathsPlanned());
+    const double rawSearchesBefore = static_cast<double>(chaser.searches());
     for (auto _ : state) {
         const auto [e, r] = both();
         engine.push_back(e);
@@ -158,6 +162,9 @@ void LargestLevelFrame(benchmark::State& state) {
         state.SetIterationTime(e / 1e9);
     }
     state.SetLabel(level.scene);
+    // Both chasers search only when the quarry leaves the path's end: the counts should match closely.
+    state.counters["mummy_searches"] = static_cast<double>(mummyNav->pathsPlanned()) - searchesBefore;
+    state.counters["raw_searches"] = static_cast<double>(chaser.searches()) - rawSearchesBefore;
     state.counters["cells"] = double(level.cells);
     state.counters["engine_median_ns"] = median(engine);
     state.counters["engine_p90_ns"] = p90(engine);

@@ -1,7 +1,7 @@
 // One full game frame of Level03 headless with the mummy chasing and the scorpion robot roaming
 // (every component, physics and navigation), beside the raw libraries doing that frame's physics
 // and navigation work: a bare Box2D world of the same walls, props and bodies, and bare Detour
-// agents on a mesh of the same cells, one chasing the player and one walking to the robot's
+// agents on a mesh of the same cells less the same props, one chasing the player and one walking to the robot's
 // target. The raw agents search a path only when their target leaves the path's end, as the
 // engine's agents do. Each iteration is a frame, after the warm-up: the Time column is the
 // engine's mean frame, the counters give the medians. Shares Level01Bench's main.
@@ -22,6 +22,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -77,7 +78,7 @@ void Level03Frame(benchmark::State& state) {
 
     tl::bench::RawLevelPhysics raw(w, kGallery, {10, 20}, tl::Vec2{24, 16});
     const tl::NavGrid& grid = w.system<tl::NavigationSystem>().grid();
-    auto mesh = tl::bench::rawBuild(grid, 0.35f, 20);
+    auto mesh = tl::bench::rawBuild(grid, 0.35f, 20, w.system<tl::PhysicsSystem>().staticSolids());
     // The raw chaser walks at the mummy's own speed, whatever the level data tunes it to.
     const float mummySpeed = w.findWithTag("Mummy")->getComponent<tl::NavAgent>()->speed;
     tl::bench::RawChasers chaser(*mesh->mesh, mesh->polygons, {placeOf(w, "Mummy", {10, 20})}, mummySpeed, 0.9f, grid.cellSize);
