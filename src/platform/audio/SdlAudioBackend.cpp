@@ -5,9 +5,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +21,9 @@ namespace tl {
 namespace {
 
 constexpr int kFirstChannels = 32;
+// A clip longer than this (music, ambience) is put in the device's format off the main thread:
+// a minute of music takes milliseconds, more than a frame can spare.
+constexpr std::size_t kConvertAsideFrames = kAudioRate;
 constexpr int kMostChannels = 256;
 bool deviceTaken = false;
 
@@ -123,7 +128,12 @@ struct SdlAudioBackend::Impl {
         Mix_Chunk* chunk = nullptr;
         std::vector<Sint16> pcm;  // the chunk's samples when they are the device's own format
     };
-    /// A voice whose clip is still being rendered: what was asked of it meanwhile.
+    /// A long clip being put in the device's format; the job holds the clip, so its samples last.
+    struct Converting {
+        std::shared_ptr<const AudioClip> clip;
+        std::future<std::vector<Sint16>> pcm;
+    };
+    /// A voice whose clip is still being rendered or converted: what was asked of it meanwhile.
     struct Waiting {
         VoiceId voice = 0;
         VoiceStart start;
@@ -132,21 +142,51 @@ struct SdlAudioBackend::Impl {
     std::vector<Channel> channels;
     std::unordered_map<VoiceId, int> voices;
     std::unordered_map<const AudioClip*, Cached> chunks;
+    std::unordered_map<const AudioClip*, Converting> converting;
     std::vector<Waiting> waiting;
     VoiceId next = 1;
 
-    Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    const Cached* cachedFor(const std::shared_ptr<const AudioClip>& clip) {
         auto it = chunks.find(clip.get());
-        if (it != chunks.end() && it->second.clip.lock() == clip) return it->second.chunk;
+        if (it != chunks.end() && it->second.clip.lock() == clip) return &it->second;
         if (it != chunks.end()) {  // a freed clip's address, reused
             Mix_FreeChunk(it->second.chunk);
             chunks.erase(it);
         }
+        return nullptr;
+    }
+
+    // Whether a voice of the clip can begin now. A long clip whose samples are ready gets its
+    // conversion started aside, and can begin once it is done.
+    bool canBegin(const std::shared_ptr<const AudioClip>& clip) {
+        if (!clip->ready()) return false;
+        if (!deviceTakesStereo16() || clip->frames() <= kConvertAsideFrames || cachedFor(clip)) return true;
+        // The entry holds its clip, so no other clip can come to its address meanwhile.
+        auto it = converting.find(clip.get());
+        if (it == converting.end()) {
+            const std::vector<float>* samples = clip->ready();
+            const int clipChannels = clip->channels;
+            converting.emplace(clip.get(), Converting{clip, std::async(std::launch::async, [samples, clipChannels] {
+                                                          return stereoImage(*samples, clipChannels);
+                                                      })});
+            return false;
+        }
+        return it->second.pcm.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+        if (const Cached* known = cachedFor(clip)) return known->chunk;
         const std::vector<float>& samples = *clip->ready();
         if (samples.empty()) return nullptr;  // a render given up: nothing to play
         Cached made{clip, nullptr, {}};
         if (deviceTakesStereo16()) {
-            made.pcm = stereoImage(samples, clip->channels);
+            auto aside = converting.find(clip.get());
+            if (aside != converting.end()) {
+                made.pcm = aside->second.pcm.get();
+                converting.erase(aside);
+            } else {
+                made.pcm = stereoImage(samples, clip->channels);
+            }
             made.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(made.pcm.data()),
                                            static_cast<Uint32>(made.pcm.size() * sizeof(Sint16)));
         } else {
@@ -189,7 +229,7 @@ struct SdlAudioBackend::Impl {
     void startArrived() {
         std::vector<Waiting> arrived;
         std::erase_if(waiting, [&](Waiting& w) {
-            if (!w.start.clip->ready()) return false;
+            if (!canBegin(w.start.clip)) return false;
             arrived.push_back(std::move(w));
             return true;
         });
@@ -259,7 +299,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 VoiceId SdlAudioBackend::start(const VoiceStart& s) {
     if (!s.clip || s.clip->frames() == 0) return 0;
     const VoiceId id = impl_->next++;
-    if (!s.clip->ready()) {
+    if (!impl_->canBegin(s.clip)) {
         impl_->waiting.push_back({id, s, false});
         return id;
     }
@@ -296,6 +336,12 @@ void SdlAudioBackend::advance(double) {
         if (!entry.second.clip.expired()) return false;
         Mix_FreeChunk(entry.second.chunk);
         return true;
+    });
+    // A conversion whose clip nothing plays or waits for any more is dropped once it is done.
+    std::erase_if(impl_->converting, [&](auto& entry) {
+        const bool wanted = std::any_of(impl_->waiting.begin(), impl_->waiting.end(),
+                                        [&](const Impl::Waiting& w) { return w.start.clip == entry.second.clip; });
+        return !wanted && entry.second.pcm.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     impl_->startArrived();
 }

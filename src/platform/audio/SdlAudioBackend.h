@@ -4,7 +4,8 @@
 // A voice whose clip is still being rendered waits, holding what is asked of it meanwhile
 // (gain, pause, stop), and starts from the clip's start in the first advance() after its
 // samples arrive: a level's music begins a moment late on a first start rather than the frame
-// waiting for the synthesizer.
+// waiting for the synthesizer. A long clip's samples are put in the device's format off the main
+// thread the first time it plays, and its voice waits the same way, a frame or two.
 // One per process: the device and the channels are SDL_mixer's globals.
 #include <memory>
 #include <string>

@@ -79,6 +79,31 @@ TEST_F(SdlAudioBackendTest, AVoiceWhoseClipIsStillRenderingStartsOnceItArrivesAs
     }
 }
 
+// A long clip is put in the device's format off the main thread the first time it plays: its
+// voice waits for that, as it was left, and a later voice of the same clip starts at once.
+TEST_F(SdlAudioBackendTest, ALongClipsFirstVoiceWaitsForItsConversionAsItWasLeft) {
+    SDL_Delay(2);  // a pause marked in the device's first millisecond reads as none
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "left alone");
+        const auto music = silentClip("music", 30);
+        const VoiceId v = backend->start({music, true, false, 0.5f, "Music"});
+        ASSERT_NE(v, 0u);
+        if (paused) backend->pause(v);
+        EXPECT_EQ(Mix_Playing(-1), 0) << "nothing plays before the conversion is done";
+        EXPECT_FALSE(backend->finished(v));
+        for (int i = 0; i < 5000 && Mix_Playing(-1) == 0; ++i) {
+            backend->advance(0.001);
+            SDL_Delay(1);
+        }
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        EXPECT_EQ(Mix_Paused(-1), paused ? 1 : 0);
+        const VoiceId again = backend->start({music, false, false, 0.5f, "Music"});
+        EXPECT_EQ(Mix_Playing(-1), 2) << "the converted clip plays again without waiting";
+        backend->stop(v);
+        backend->stop(again);
+    }
+}
+
 TEST_F(SdlAudioBackendTest, ChannelsGrowWhenAllAreBusyAndTheDeviceIsHeldOnce) {
     std::vector<VoiceId> voices;
     for (int i = 0; i < 40; ++i) {
