@@ -196,6 +196,24 @@ TEST_F(Transitions, BadParameterUseIsLoggedWithTheObjectAndTheName) {
     EXPECT_TRUE(logged({"\"Bare\"", "no controller", "\"Open\""}));
 }
 
+// A state with nothing to play waits on its parameters only: its time still counts, and only a
+// parameter that changes moves it on.
+TEST_F(Transitions, AStateAtRestKeepsItsTimeAndMovesOnWhenAParameterChanges) {
+    auto m = machine();
+    m->addState("Idle", clip(1, true));
+    m->addState("Open", clip(1, true));
+    m->addTransition("Idle", "Open", {Condition::equals("Open", 1)});
+    Animator& a = animated(m);
+    for (int i = 0; i < 30; ++i) world.step(kFrame);
+    EXPECT_NEAR(a.normalizedTime(), 30 * kFrame, 1e-4);
+    a.setBool("Open", false);  // what it holds already
+    world.step(kFrame);
+    EXPECT_EQ(a.stateName(), "Idle");
+    a.setBool("Open", true);
+    world.step(kFrame);
+    EXPECT_EQ(a.stateName(), "Open");
+}
+
 TEST_F(Transitions, ANewControllerStartsOverWithItsDefaults) {
     auto first = machine();
     first->addState("Idle", clip(1, true));

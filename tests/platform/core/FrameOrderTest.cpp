@@ -44,6 +44,28 @@ TEST(FrameOrder, IsInputStartUpdateDelayedPhysicsLateRenderThenDestroys) {
     gJournal = nullptr;
 }
 
+// Only a component with a step of its own is stepped, and a step it inherits is its own.
+struct Updates : Component {
+    void update() override { gJournal->add("update"); }
+};
+struct Inherits : Updates {};
+struct LateOnly : Component, LateUpdate {
+    void lateUpdate() override { gJournal->add("late only"); }
+};
+
+TEST(FrameOrder, AComponentGetsTheStepsItHasOwnOrInheritedWhetherMadeInCodeOrByName) {
+    Journal j;
+    gJournal = &j;
+    TL_REGISTER(Inherits);
+    World w;
+    w.createObject("code").addComponent<Inherits>();
+    w.createObject("data").addComponent(Registry::instance().find("Inherits")->create());
+    w.createObject("late").addComponent<LateOnly>();
+    w.step(0.016f);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"update", "update", "late only"}));
+    gJournal = nullptr;
+}
+
 // Makes a late stepper in the phase it is told to; the newcomer's first step of any kind follows its start.
 struct Maker : System {
     explicit Maker(World&) {}
