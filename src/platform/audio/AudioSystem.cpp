@@ -122,7 +122,7 @@ void AudioSystem::input(World& w) {
     for (Voice& v : voices_) {
         if (v.paused) continue;
         v.position += dt;
-        if (v.loop && v.length > 0) v.position = std::fmod(v.position, v.length);
+        if (v.loop && v.length > 0 && v.position >= v.length) v.position = std::fmod(v.position, v.length);
     }
     // A voice whose source vanished without stopping it would play on unheard of: stop it.
     std::erase_if(voices_, [&](const Voice& v) {
