@@ -1,10 +1,10 @@
 // One full game frame of Level03 headless with the mummy chasing and the scorpion robot roaming
 // (every component, physics and navigation), beside the raw libraries doing that frame's physics
 // and navigation work: a bare Box2D world of the same walls, props and bodies, and bare Detour
-// agents on a mesh of the same cells less the same props, one chasing the player and one walking to the robot's
-// target. The raw agents search a path only when their target leaves the path's end, as the
-// engine's agents do. Each iteration is a frame, after the warm-up: the Time column is the
-// engine's mean frame, the counters give the medians. Shares Level01Bench's main.
+// agents on a mesh of the same cells less the same props, one chasing the player and one walking
+// to the robot's target. The raw agents search a path only when their target leaves the path's
+// end, as the engine's agents do. Each iteration is a frame, after the warm-up: the Time column is
+// the engine's mean frame, the counters give the medians. Shares Level01Bench's main.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
