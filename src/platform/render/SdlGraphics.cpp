@@ -42,7 +42,13 @@ void tint(SDL_Texture* t, Color c) {
 struct SdlGraphics::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // software backend only; then the renderer is ours too
-    std::shared_ptr<int> alive = std::make_shared<int>(0);  // textures outliving us skip destruction
+    // Uploads let go of during a frame die after it is shown: a software GL deleting a texture
+    // a draw still waits on finishes the whole frame drawn so far first, stalling the rest.
+    // Textures outliving us skip destruction.
+    struct Doomed {
+        std::vector<SDL_Texture*> textures;
+    };
+    std::shared_ptr<Doomed> alive = std::make_shared<Doomed>();
     std::uint64_t serial = nextSerial();
     std::vector<SDL_Texture*> targets;                      // TargetId value - 1
     std::vector<SDL_Vertex> vertices;                       // drawTriangles' scratch, kept between calls
@@ -98,11 +104,17 @@ struct SdlGraphics::Impl {
         batchUpload.reset();
         for (SDL_Texture* t : targets)
             if (t) SDL_DestroyTexture(t);
+        destroyDoomed();
         alive.reset();
         if (surface) {
             SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(surface);
         }
+    }
+
+    void destroyDoomed() {
+        for (SDL_Texture* t : alive->textures) SDL_DestroyTexture(t);
+        alive->textures.clear();
     }
 
     SDL_Texture* targetTexture(TargetId t) const {
@@ -124,10 +136,10 @@ struct SdlGraphics::Impl {
         }
         SDL_UpdateTexture(tex, nullptr, t.pixels().rgba.data(), t.width() * 4);
         SDL_SetTextureScaleMode(tex, t.smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        std::weak_ptr<int> token = alive;
+        std::weak_ptr<Doomed> token = alive;
         up.owner = serial;
         up.handle = std::shared_ptr<void>(tex, [token](void* p) {
-            if (!token.expired()) SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+            if (const std::shared_ptr<Doomed> doomed = token.lock()) doomed->textures.push_back(static_cast<SDL_Texture*>(p));
         });
         return tex;
     }
@@ -195,6 +207,7 @@ void SdlGraphics::endFrame() {
     impl_->flush();
     setTarget({});
     SDL_RenderPresent(impl_->renderer);
+    impl_->destroyDoomed();
 }
 
 TargetId SdlGraphics::createTarget(int w, int h) {
