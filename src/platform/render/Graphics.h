@@ -98,6 +98,9 @@ public:
     /// with the texels round src, as if the whole target were drawn and dst cut out of it.
     virtual void drawTarget(TargetId t, Rect dst, Color tint = {1, 1, 1, 1}, BlendMode blend = BlendMode::Alpha,
                             std::optional<PixelRect> src = std::nullopt) = 0;
+    /// Whether a layer drawn once into a target and copied each frame is cheaper than drawing
+    /// it each frame (a GL renderer pays for every triangle; a recording should see the tiles).
+    virtual bool keepsLayers() const { return false; }
     /// Draws triangles (every three indices one triangle), textured when t is given.
     virtual void drawTriangles(const Texture* t, std::span<const Vertex> vertices, std::span<const int> indices,
                                BlendMode blend = BlendMode::Alpha) = 0;

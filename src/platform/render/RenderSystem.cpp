@@ -11,6 +11,7 @@
 #include "platform/render/LightPass.h"
 #include "platform/render/RecordingGraphics.h"
 #include "platform/render/SpriteSheet.h"
+#include "platform/render/TileCache.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldPass.h"
 
@@ -22,6 +23,7 @@ struct RenderSystem::Impl {
     SpriteLibrary sprites;
     DebugDraw debug;
     LightPass lights;
+    TileCache floor;
     struct OverlayEntry {
         int id, order;
         Overlay draw;
@@ -39,7 +41,10 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::setGraphics(Graphics& g) {
     if (impl_->graphics == &g) return;
-    if (impl_->graphics) impl_->lights.release(*impl_->graphics);
+    if (impl_->graphics) {
+        impl_->lights.release(*impl_->graphics);
+        impl_->floor.release(*impl_->graphics);
+    }
     impl_->graphics = &g;
 }
 
@@ -110,7 +115,7 @@ void RenderSystem::drawFrame(const FrameContents& frame) {
         g.setClip(view.rect);
         // A clear costs a software GL as much as a whole-screen draw; under a floor it is unseen.
         if (cam->backgroundColor.a > 0 && !tilesCover(view, frame)) g.clear(cam->backgroundColor);
-        drawWorld(g, view, frame, false, now, stats_);
+        drawWorld(g, view, frame, false, now, stats_, impl_->floor.draw(g, view, frame, stats_));
         if (cam->lit && frame.ambient) stats_.lights += impl_->lights.draw(g, view, frame.ambient->color, frame.lights, frame.occluders);
         drawWorld(g, view, frame, true, now, stats_);
         if (cam->postProcessing && frame.effects) drawScreenEffects(g, view, *frame.effects);

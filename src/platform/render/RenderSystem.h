@@ -27,6 +27,7 @@ struct RenderStats {
     int cameras = 0;
     int sprites = 0;
     int tiles = 0;
+    int keptFloors = 0;  // views whose floor was copied from the picture kept of it
     int lights = 0;
     int particles = 0;
     int trails = 0;

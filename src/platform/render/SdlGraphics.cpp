@@ -187,6 +187,8 @@ bool SdlGraphics::joinsTargetParts() const {
     return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
+bool SdlGraphics::keepsLayers() const { return impl_->batching; }
+
 PixelSize SdlGraphics::outputSize() const { return impl_->queryScreen(); }
 
 PixelSize SdlGraphics::targetSize() const {

@@ -33,6 +33,7 @@ public:
     void fillRect(Rect r, Color c, BlendMode blend) override;
     void drawTexture(const Texture& t, std::optional<PixelRect> src, Rect dst, const DrawParams& p) override;
     bool joinsTargetParts() const override;
+    bool keepsLayers() const override;
     void drawTarget(TargetId t, Rect dst, Color tint, BlendMode blend, std::optional<PixelRect> src) override;
     void drawTriangles(const Texture* t, std::span<const Vertex> vertices, std::span<const int> indices,
                        BlendMode blend) override;

@@ -14,13 +14,21 @@ namespace tl {
 
 namespace {
 
+Vec2 sizeOf(const SpriteRenderer& r) {
+    const Vec3 scale = r.gameObject().lossyScale();
+    return {r.sprite->size().x * scale.x, r.sprite->size().y * scale.y};
+}
+
+bool sees(const CameraView& view, const SpriteRenderer& r) {
+    const Vec2 size = sizeOf(r), at = r.gameObject().position().xy();
+    const float reach = std::max(std::fabs(size.x), std::fabs(size.y));  // covers any pivot and rotation
+    return view.sees(at - Vec2{reach, reach}, at + Vec2{reach, reach});
+}
+
 bool drawSprite(Graphics& g, const CameraView& view, const SpriteRenderer& r) {
     const GameObject& o = r.gameObject();
-    const Vec3 scale = o.lossyScale();
-    const Vec2 size{r.sprite->size().x * scale.x, r.sprite->size().y * scale.y};
-    const Vec2 at = o.position().xy();
-    const float reach = std::max(std::fabs(size.x), std::fabs(size.y));  // covers any pivot and rotation
-    if (!view.sees(at - Vec2{reach, reach}, at + Vec2{reach, reach})) return false;
+    const Vec2 size = sizeOf(r), at = o.position().xy();
+    if (!sees(view, r)) return false;
     drawSpriteAt(g, view, *r.sprite, at, size, o.rotation(), r.color, r.flipX, r.flipY);
     return true;
 }
@@ -58,6 +66,8 @@ bool opaque(const TileMapRenderer& map, const Sprite& s) {
     return map.color.a >= 1 && s.texture->opaqueIn(s.region.x, s.region.y, s.region.w, s.region.h);
 }
 
+}  // namespace
+
 /// Only the cells inside the view, each filling its cell exactly; edges are rounded to whole
 /// pixels shared by neighbours so that no seams show between tiles.
 int drawTiles(Graphics& g, const CameraView& view, const TileMapRenderer& map) {
@@ -90,23 +100,36 @@ int drawTiles(Graphics& g, const CameraView& view, const TileMapRenderer& map) {
     return drawn;
 }
 
-}  // namespace
+bool mayShow(const CameraView& view, const DrawItem& item) {
+    if (!view.seesLayer(item.layer)) return false;
+    return item.kind != DrawItem::Kind::Sprite || sees(view, static_cast<const SpriteRenderer&>(*item.component));
+}
+
+int tilesSeen(const CameraView& view, const TileMapRenderer& map) {
+    const std::optional<CellRange> seen = cellsSeen(view, map);
+    int n = 0;
+    for (int y = seen ? seen->y0 : 1; seen && y <= seen->y1; ++y)
+        for (int x = seen->x0; x <= seen->x1; ++x) n += tileIn(map, x, y) != nullptr;
+    return n;
+}
+
+bool tilesCover(const CameraView& view, const TileMapRenderer& map) {
+    if (view.rotation != 0) return false;  // turned cells leave gaps at their rounded edges
+    const std::optional<CellRange> seen = cellsSeen(view, map);
+    if (!seen || !seen->whole) return false;
+    for (int y = seen->y0; y <= seen->y1; ++y)
+        for (int x = seen->x0; x <= seen->x1; ++x) {
+            const Sprite* tile = tileIn(map, x, y);
+            if (!tile || !opaque(map, *tile)) return false;
+        }
+    return true;
+}
 
 bool tilesCover(const CameraView& view, const FrameContents& frame) {
-    if (view.rotation != 0) return false;  // turned cells leave gaps at their rounded edges
-    for (const DrawItem& item : frame.items) {
-        if (item.kind != DrawItem::Kind::Tiles || item.emissive || !view.seesLayer(item.layer)) continue;
-        const auto& map = static_cast<const TileMapRenderer&>(*item.component);
-        const std::optional<CellRange> seen = cellsSeen(view, map);
-        if (!seen || !seen->whole) continue;
-        bool all = true;
-        for (int y = seen->y0; all && y <= seen->y1; ++y)
-            for (int x = seen->x0; all && x <= seen->x1; ++x) {
-                const Sprite* tile = tileIn(map, x, y);
-                all = tile && opaque(map, *tile);
-            }
-        if (all) return true;
-    }
+    for (const DrawItem& item : frame.items)
+        if (item.kind == DrawItem::Kind::Tiles && !item.emissive && view.seesLayer(item.layer) &&
+            tilesCover(view, static_cast<const TileMapRenderer&>(*item.component)))
+            return true;
     return false;
 }
 
@@ -130,9 +153,10 @@ void drawSpriteAt(Graphics& g, const CameraView& view, const Sprite& sprite, Vec
 }
 
 void drawWorld(Graphics& g, const CameraView& view, const FrameContents& frame, bool emissive, double now,
-               RenderStats& stats) {
+               RenderStats& stats, std::size_t from) {
     using K = DrawItem::Kind;
-    for (const DrawItem& item : frame.items) {
+    for (std::size_t i = from; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
         if (item.emissive != emissive || !view.seesLayer(item.layer)) continue;
         switch (item.kind) {
             case K::Sprite:

@@ -7,9 +7,21 @@ namespace tl {
 
 struct Sprite;
 
-/// Draws the items whose emissive flag equals emissive, in their order, that the view sees.
+class TileMapRenderer;
+
+/// Draws the items whose emissive flag equals emissive, in their order, that the view sees,
+/// from the item at `from` on.
 void drawWorld(Graphics& g, const CameraView& view, const FrameContents& frame, bool emissive, double now,
-               RenderStats& stats);
+               RenderStats& stats, std::size_t from = 0);
+
+/// Draws the cells of the map that the view sees; returns how many.
+int drawTiles(Graphics& g, const CameraView& view, const TileMapRenderer& map);
+/// Whether the item may show in the view (false only when surely not).
+bool mayShow(const CameraView& view, const DrawItem& item);
+/// How many cells with a tile the view sees.
+int tilesSeen(const CameraView& view, const TileMapRenderer& map);
+/// Whether the map's opaque tiles fill every pixel of the view.
+bool tilesCover(const CameraView& view, const TileMapRenderer& map);
 
 /// Whether opaque tiles fill every pixel of the view, so that a background under them would
 /// never show.

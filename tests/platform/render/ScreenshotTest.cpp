@@ -143,6 +143,37 @@ TEST_F(ScreenshotTest, TheDarkBeyondTheLightsReachIsTheSameAsTheWholeLightMapStr
     EXPECT_GT(*std::max_element(parts.rgba.begin(), parts.rgba.end()), 100);  // something is lit
 }
 
+TEST_F(ScreenshotTest, TheFloorKeptAsAPictureShowsAsTheFloorDrawnAfresh) {
+    // A sprite under the floor (hidden by its opaque tiles) makes the floor drawn afresh; the
+    // frames must match as the camera moves by whole pixels and when a tile changes.
+    World& w = litScene();
+    RenderSystem& rs = w.system<RenderSystem>();
+    auto& under = w.createObject("Under").addComponent<SpriteRenderer>();
+    under.sprite = rs.sprites().find("test/torch#lit1");
+    under.sortingOrder = -1000;
+    auto compare = [&](const char* when) -> Image {
+        under.setEnabled(false);
+        const Image kept = rs.renderToImage();
+        EXPECT_EQ(rs.stats().keptFloors, 1) << when;
+        under.setEnabled(true);
+        const Image fresh = rs.renderToImage();
+        EXPECT_EQ(rs.stats().keptFloors, 0) << when;
+        EXPECT_EQ(kept.rgba.size(), fresh.rgba.size()) << when;
+        int worst = 0;
+        for (std::size_t i = 0; i < std::min(kept.rgba.size(), fresh.rgba.size()); ++i) worst = std::max(worst, std::abs(kept.rgba[i] - fresh.rgba[i]));
+        EXPECT_LE(worst, 1) << when;
+        return kept;
+    };
+    const Image first = compare("first frame");
+    GameObject& cam = *w.find("Main Camera");
+    cam.transform().position = {0.5f, -0.25f, -10};  // 36 and 18 pixels at 72 a unit
+    const Image moved = compare("after the camera moved");
+    EXPECT_NE(first.rgba, moved.rgba);
+    w.find("Level")->getComponent<TileMapRenderer>()->setTile(8, 5, 1);
+    const Image changed = compare("after a tile changed");
+    EXPECT_NE(moved.rgba, changed.rgba);
+}
+
 TEST_F(ScreenshotTest, RealWindowReportsItsSizeAndPassesEventsOn) {
     EXPECT_EQ(window_->sizeInPoints(), (PixelSize{1280, 720}));
     EXPECT_EQ(window_->sizeInPixels(), window_->graphics().outputSize());
