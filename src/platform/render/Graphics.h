@@ -77,8 +77,9 @@ public:
     /// Shows the frame (a window presents; headless backends keep the pixels for readPixels).
     virtual void endFrame() = 0;
 
-    /// Makes an offscreen target of w x h pixels, cleared to transparent black.
-    virtual TargetId createTarget(int w, int h) = 0;
+    /// Makes an offscreen target of w x h pixels, cleared to transparent black. A smooth one is
+    /// filtered when drawn stretched; a sharp one is copied pixel for pixel, which costs less.
+    virtual TargetId createTarget(int w, int h, bool smooth = true) = 0;
     virtual void destroyTarget(TargetId t) = 0;
     /// Draws go to t from now on; TargetId{} is the screen. Resets the clip.
     virtual void setTarget(TargetId t) = 0;

@@ -41,9 +41,9 @@ void RecordingGraphics::endFrame() {
     if (inner_) inner_->endFrame();
 }
 
-TargetId RecordingGraphics::createTarget(int w, int h) {
+TargetId RecordingGraphics::createTarget(int w, int h, bool smooth) {
     if (inner_) {
-        TargetId t = inner_->createTarget(w, h);
+        TargetId t = inner_->createTarget(w, h, smooth);
         if (t.value > targets_.size()) targets_.resize(t.value);
         if (t) targets_[t.value - 1] = {w, h};
         return t;

@@ -212,7 +212,7 @@ void SdlGraphics::endFrame() {
     impl_->destroyDoomed();
 }
 
-TargetId SdlGraphics::createTarget(int w, int h) {
+TargetId SdlGraphics::createTarget(int w, int h, bool smooth) {
     impl_->flush();
     // The window's own layout: drawing the map over the frame then needs no swizzle.
     SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -221,7 +221,7 @@ TargetId SdlGraphics::createTarget(int w, int h) {
         logError(std::string("cannot make an offscreen target: ") + SDL_GetError());
         return {};
     }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // the light map is stretched smoothly
+    SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_Texture* previous = SDL_GetRenderTarget(impl_->renderer);
     SDL_SetRenderTarget(impl_->renderer, t);
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 0);

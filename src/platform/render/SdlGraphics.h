@@ -24,7 +24,7 @@ public:
     PixelSize targetSize() const override;
     void beginFrame() override;
     void endFrame() override;
-    TargetId createTarget(int w, int h) override;
+    TargetId createTarget(int w, int h, bool smooth) override;
     void destroyTarget(TargetId t) override;
     void setTarget(TargetId t) override;
     TargetId target() const override;

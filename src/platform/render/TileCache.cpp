@@ -84,7 +84,7 @@ void TileCache::redraw(Graphics& g, const CameraView& view, const FrameContents&
     const PixelSize size{w + 2 * margin, h + 2 * margin};
     if (owner_ != &g || size != size_) {
         if (owner_) release(*owner_);
-        target_ = g.createTarget(size.w, size.h);
+        target_ = g.createTarget(size.w, size.h, false);  // copied by whole pixels
         if (!target_) return;
         owner_ = &g;
         size_ = size;
