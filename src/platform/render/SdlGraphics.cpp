@@ -55,11 +55,13 @@ struct SdlGraphics::Impl {
     TargetId target;
     PixelSize screen;
 
-    // Straight copies of one texture with one blend, one after another, go to SDL as one
-    // geometry call: SDL sends each copy as a draw call of its own, and a software GL pays for
-    // every one. Not on SDL's software renderer, which draws copies its own way. The batch
-    // holds its texture's upload, so that a texture dropped after its draw lives until sent.
+    // Straight copies of one texture (a target's too) or plain fills with one blend, one after
+    // another, go to SDL as one geometry call: SDL sends each as a draw call of its own, and a
+    // software GL pays for every one. Not on SDL's software renderer, which draws copies its own
+    // way. The batch holds its texture's upload, so that a texture dropped after its draw lives
+    // until sent.
     bool batching = false;
+    SDL_Texture* batchTexture = nullptr;  // null: plain colour
     std::shared_ptr<void> batchUpload;
     SDL_BlendMode batchBlend = SDL_BLENDMODE_NONE;
     std::vector<SDL_Vertex> batch;
@@ -67,26 +69,31 @@ struct SdlGraphics::Impl {
 
     void flush() {
         if (batch.empty()) return;
-        auto* tex = static_cast<SDL_Texture*>(batchUpload.get());
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureBlendMode(tex, batchBlend);
-        SDL_RenderGeometry(renderer, tex, batch.data(), static_cast<int>(batch.size()), batchIndices.data(),
+        if (batchTexture) {
+            SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(batchTexture, 255);
+            SDL_SetTextureBlendMode(batchTexture, batchBlend);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, batchBlend);
+        }
+        SDL_RenderGeometry(renderer, batchTexture, batch.data(), static_cast<int>(batch.size()), batchIndices.data(),
                            static_cast<int>(batchIndices.size()));
         batch.clear();
         batchIndices.clear();
         batchUpload.reset();
+        batchTexture = nullptr;
     }
 
-    /// Adds the quad dst showing the part src of t (w x h pixels), tinted c.
-    void addQuad(const Texture& t, SDL_Rect src, SDL_FRect dst, Color c, SDL_BlendMode blend) {
-        const std::shared_ptr<void>& upload = t.upload().handle;
-        if (upload != batchUpload || blend != batchBlend) {
+    /// Adds the quad dst showing the part src of tex (size pixels; null: a plain fill), tinted c.
+    void addQuad(SDL_Texture* tex, const std::shared_ptr<void>& upload, PixelSize size, SDL_Rect src, SDL_FRect dst,
+                 Color c, SDL_BlendMode blend) {
+        if (batch.empty() || tex != batchTexture || blend != batchBlend) {
             flush();
+            batchTexture = tex;
             batchUpload = upload;
             batchBlend = blend;
         }
-        const float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+        const float w = static_cast<float>(std::max(1, size.w)), h = static_cast<float>(std::max(1, size.h));
         const float u0 = static_cast<float>(src.x) / w, v0 = static_cast<float>(src.y) / h;
         const float u1 = static_cast<float>(src.x + src.w) / w, v1 = static_cast<float>(src.y + src.h) / h;
         const SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
@@ -281,6 +288,10 @@ void SdlGraphics::clear(Color c) {
 }
 
 void SdlGraphics::fillRect(Rect rect, Color c, BlendMode blend) {
+    if (impl_->batching) {
+        impl_->addQuad(nullptr, nullptr, {}, {}, sdlRect(rect), c, sdlBlend(blend));
+        return;
+    }
     impl_->flush();
     SDL_Renderer* r = impl_->renderer;
     SDL_SetRenderDrawBlendMode(r, sdlBlend(blend));
@@ -298,7 +309,8 @@ void SdlGraphics::drawTexture(const Texture& t, std::optional<PixelRect> src, Re
     const int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
     const bool straight = p.angle == 0 && !p.pivot && flip == 0;
     if (straight && impl_->batching) {
-        impl_->addQuad(t, src ? s : SDL_Rect{0, 0, t.width(), t.height()}, d, p.tint, sdlBlend(p.blend));
+        impl_->addQuad(tex, t.upload().handle, {t.width(), t.height()}, src ? s : SDL_Rect{0, 0, t.width(), t.height()}, d,
+                       p.tint, sdlBlend(p.blend));
         return;
     }
     impl_->flush();
@@ -315,9 +327,16 @@ void SdlGraphics::drawTexture(const Texture& t, std::optional<PixelRect> src, Re
 }
 
 void SdlGraphics::drawTarget(TargetId id, Rect dst, Color c, BlendMode blend, std::optional<PixelRect> src) {
-    impl_->flush();
     SDL_Texture* t = impl_->targetTexture(id);
     if (!t || id == impl_->target) return;
+    if (impl_->batching) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        const SDL_Rect s = src ? SDL_Rect{src->x, src->y, src->w, src->h} : SDL_Rect{0, 0, w, h};
+        impl_->addQuad(t, nullptr, {w, h}, s, sdlRect(dst), c, sdlBlend(blend));
+        return;
+    }
+    impl_->flush();
     tint(t, c);
     SDL_SetTextureBlendMode(t, sdlBlend(blend));
     const SDL_FRect d = sdlRect(dst);
