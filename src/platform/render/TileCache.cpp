@@ -61,37 +61,46 @@ std::size_t TileCache::draw(Graphics& g, const CameraView& view, const FrameCont
     for (const TileMapRenderer* m : maps) hashMap(key, *m);
 
     const int w = static_cast<int>(view.rect.w), h = static_cast<int>(view.rect.h);
-    auto source = [&] {
-        const Vec2 moved = (view.eye - eye_) * view.unitPixels;  // screen y is down
-        return PixelRect{margin_ + static_cast<int>(std::lround(moved.x)), margin_ - static_cast<int>(std::lround(moved.y)), w, h};
+    auto source = [&](const Picture& p) {
+        const Vec2 moved = (view.eye - p.eye) * view.unitPixels;  // screen y is down
+        return PixelRect{p.margin + static_cast<int>(std::lround(moved.x)), p.margin - static_cast<int>(std::lround(moved.y)), w, h};
     };
-    PixelRect src = source();
-    const bool inside = src.x >= 0 && src.y >= 0 && src.x + w <= size_.w && src.y + h <= size_.h;
-    if (owner_ != &g || !target_ || key.h != key_ || !inside) {
-        redraw(g, view, frame, end, key.h);
-        if (!target_) return 0;
-        src = source();
+    auto fits = [&](const Picture& p) {
+        const PixelRect s = source(p);
+        return p.owner == &g && p.target && p.key == key.h && s.x >= 0 && s.y >= 0 && s.x + w <= p.size.w && s.y + h <= p.size.h;
+    };
+    Picture* picture = nullptr;
+    for (Picture& p : pictures_)
+        if (fits(p)) picture = &p;
+    if (!picture) {
+        picture = &pictures_[0];
+        for (Picture& p : pictures_)
+            if (p.used < picture->used) picture = &p;
+        if (!redraw(*picture, g, view, frame, end, key.h)) return 0;
     }
-    g.drawTarget(target_, view.rect, {1, 1, 1, 1}, BlendMode::None, src);
+    picture->used = ++copies_;
+    g.drawTarget(picture->target, view.rect, {1, 1, 1, 1}, BlendMode::None, source(*picture));
     for (const TileMapRenderer* m : maps) stats.tiles += tilesSeen(view, *m);
     ++stats.keptFloors;
     return end;
 }
 
-void TileCache::redraw(Graphics& g, const CameraView& view, const FrameContents& frame, std::size_t end, std::uint64_t key) {
+bool TileCache::redraw(Picture& p, Graphics& g, const CameraView& view, const FrameContents& frame, std::size_t end,
+                       std::uint64_t key) {
     const int w = static_cast<int>(view.rect.w), h = static_cast<int>(view.rect.h);
     const int margin = static_cast<int>(std::lround(std::max(w, h) / 8.0));
     const PixelSize size{w + 2 * margin, h + 2 * margin};
-    if (owner_ != &g || size != size_) {
-        if (owner_) release(*owner_);
-        target_ = g.createTarget(size.w, size.h, false);  // copied by whole pixels
-        if (!target_) return;
-        owner_ = &g;
-        size_ = size;
+    if (p.owner != &g || !p.target || size != p.size) {
+        if (p.owner && p.target) p.owner->destroyTarget(p.target);
+        p = {};
+        p.target = g.createTarget(size.w, size.h, false);  // copied by whole pixels
+        if (!p.target) return false;
+        p.owner = &g;
+        p.size = size;
     }
-    margin_ = margin;
-    key_ = key;
-    eye_ = view.eye;
+    p.margin = margin;
+    p.key = key;
+    p.eye = view.eye;
     // The same view moved into the target by whole pixels, so that cells round as on screen.
     CameraView inTarget = view;
     inTarget.rect = {static_cast<float>(margin), static_cast<float>(margin), view.rect.w, view.rect.h};
@@ -99,7 +108,7 @@ void TileCache::redraw(Graphics& g, const CameraView& view, const FrameContents&
     inTarget.worldMin = view.worldMin - reach;
     inTarget.worldMax = view.worldMax + reach;
     const TargetId screen = g.target();
-    g.setTarget(target_);
+    g.setTarget(p.target);
     g.clear({0, 0, 0, 1});
     for (std::size_t i = 0; i < end; ++i) {
         const DrawItem& item = frame.items[i];
@@ -108,14 +117,15 @@ void TileCache::redraw(Graphics& g, const CameraView& view, const FrameContents&
     }
     g.setTarget(screen);
     g.setClip(view.rect);
+    return true;
 }
 
 void TileCache::release(Graphics& g) {
-    if (owner_ != &g) return;
-    if (target_) g.destroyTarget(target_);
-    target_ = {};
-    owner_ = nullptr;
-    size_ = {};
+    for (Picture& p : pictures_)
+        if (p.owner == &g) {
+            if (p.target) g.destroyTarget(p.target);
+            p = {};
+        }
 }
 
 }  // namespace tl
