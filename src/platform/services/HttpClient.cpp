@@ -1,13 +1,13 @@
 #include "platform/services/HttpClient.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <mutex>
+
+#include "platform/services/CurlLibrary.h"
 
 namespace tl {
 
@@ -83,14 +83,14 @@ struct UrlParts {
     bool credentials = false;
 };
 
-bool parse(const std::string& url, UrlParts& out) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+bool parse(const curl::Api& k, const std::string& url, UrlParts& out) {
+    std::unique_ptr<CURLU, decltype(k.url_cleanup)> u(k.url(), k.url_cleanup);
+    if (!u || k.url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
     auto part = [&](CURLUPart p, std::string& into) {
         char* v = nullptr;
-        if (curl_url_get(u.get(), p, &v, 0) != CURLUE_OK) return false;
+        if (k.url_get(u.get(), p, &v, 0) != CURLUE_OK) return false;
         into = v;
-        curl_free(v);
+        k.free(v);
         return true;
     };
     std::string ignored;
@@ -111,55 +111,62 @@ HttpResponse::Failure failureOf(CURLcode code, bool tooLarge) {
     }
 }
 
-void setUp(CURL* c, const HttpRequest& r, const HttpLimits& limits, Transfer& t, curl_slist* headers, char* error) {
-    curl_easy_setopt(c, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBody));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+void setUp(const curl::Api& k, CURL* c, const HttpRequest& r, const HttpLimits& limits, Transfer& t, curl_slist* headers,
+           char* error) {
+    k.easy_setopt(c, CURLOPT_URL, r.url.c_str());
+    k.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    k.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    k.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    k.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    k.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    k.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    k.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    k.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+    k.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBody));
+    k.easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    k.easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    k.easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    k.easy_setopt(c, CURLOPT_HEADERDATA, &t);
+    k.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    k.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    k.easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    k.easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     if (!r.user.empty()) {
-        curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(c, CURLOPT_USERNAME, r.user.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, r.password.c_str());
+        k.easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        k.easy_setopt(c, CURLOPT_USERNAME, r.user.c_str());
+        k.easy_setopt(c, CURLOPT_PASSWORD, r.password.c_str());
     }
     if (r.method == "HEAD") {
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        k.easy_setopt(c, CURLOPT_NOBODY, 1L);
     } else if (r.method == "PUT") {
-        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(c, CURLOPT_READFUNCTION, onUpload);
-        curl_easy_setopt(c, CURLOPT_READDATA, &t);
-        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        k.easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        k.easy_setopt(c, CURLOPT_READFUNCTION, onUpload);
+        k.easy_setopt(c, CURLOPT_READDATA, &t);
+        k.easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     } else if (r.method != "GET") {
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        k.easy_setopt(c, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     }
 }
 
 }  // namespace
 
 HttpClient::HttpClient(HttpLimits limits, const std::atomic<bool>& cancel) : limits_(limits), cancel_(cancel) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    curl_ = curl_easy_init();
+    std::string ignored;  // perform() says why
+    const curl::Api* k = curl::api(ignored);
+    curl_ = k ? k->easy_init() : nullptr;
 }
 
-HttpClient::~HttpClient() { curl_easy_cleanup(handle(curl_)); }
+HttpClient::~HttpClient() {
+    std::string ignored;
+    if (const curl::Api* k = curl::api(ignored); k && curl_) k->easy_cleanup(handle(curl_));
+}
 
 std::string HttpClient::refuseUrl(const std::string& url) {
+    std::string missing;
+    const curl::Api* k = curl::api(missing);
+    if (!k) return "web addresses cannot be read here: " + missing;
     UrlParts parts;
-    if (!parse(url, parts)) return "it is not a web address";
+    if (!parse(*k, url, parts)) return "it is not a web address";
     if (parts.credentials) return "it holds a user name or password; give them as \"user\" and \"password\" instead";
     if (parts.scheme == "https") return {};
     if (parts.scheme != "http") return "it is not an http or https address";
@@ -169,16 +176,25 @@ std::string HttpClient::refuseUrl(const std::string& url) {
 }
 
 std::string HttpClient::origin(const std::string& url) {
+    std::string missing;
+    const curl::Api* k = curl::api(missing);
     UrlParts parts;
-    if (!parse(url, parts)) return "(an invalid address)";
+    if (!k || !parse(*k, url, parts)) return "(an invalid address)";
     return parts.scheme + "://" + parts.host + (parts.port.empty() ? "" : ":" + parts.port);
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
     HttpResponse response;
-    if (std::string why = refuseUrl(request.url); !why.empty() || !curl_) {
+    std::string missing;
+    const curl::Api* k = curl::api(missing);
+    if (!k || !curl_) {
         response.failure = HttpResponse::Failure::Refused;
-        response.error = curl_ ? why : "libcurl could not start";
+        response.error = "libcurl could not start" + (missing.empty() ? std::string() : ": " + missing);
+        return response;
+    }
+    if (std::string why = refuseUrl(request.url); !why.empty()) {
+        response.failure = HttpResponse::Failure::Refused;
+        response.error = why;
         return response;
     }
     if (cancel_) {
@@ -187,21 +203,21 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         return response;
     }
     CURL* c = handle(curl_);
-    curl_easy_reset(c);
+    k->easy_reset(c);
     Transfer t{&request, &response, limits_.maxBody, 0, false, &cancel_};
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");  // no 100-continue pause before a body
-    for (const auto& h : request.headers) headers = curl_slist_append(headers, h.c_str());
+    curl_slist* headers = k->slist_append(nullptr, "Expect:");  // no 100-continue pause before a body
+    for (const auto& h : request.headers) headers = k->slist_append(headers, h.c_str());
     char error[CURL_ERROR_SIZE] = "";
-    setUp(c, request, limits_, t, headers, error);
-    const CURLcode code = curl_easy_perform(c);
-    curl_slist_free_all(headers);
-    curl_easy_setopt(c, CURLOPT_PASSWORD, "");  // keep the password no longer than the request
+    setUp(*k, c, request, limits_, t, headers, error);
+    const CURLcode code = k->easy_perform(c);
+    k->slist_free_all(headers);
+    k->easy_setopt(c, CURLOPT_PASSWORD, "");  // keep the password no longer than the request
     if (code == CURLE_OK) {
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+        k->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
         return response;
     }
     response.failure = failureOf(code, t.tooLarge);
-    response.error = error[0] ? error : curl_easy_strerror(code);
+    response.error = error[0] ? error : k->easy_strerror(code);
     response.body.clear();
     return response;
 }
