@@ -65,7 +65,10 @@ void Escorpitron::CheckPosition() {
     x_ = rand_;
 }
 
-bool Escorpitron::arrived() const { return nav_->remainingDistance() <= nav_->stoppingDistance; }
+// A path still waiting for the mesh (built in the step after the target was given) is not there yet.
+bool Escorpitron::arrived() const {
+    return !nav_->pathPending() && nav_->remainingDistance() <= nav_->stoppingDistance;
+}
 
 void Escorpitron::update() {
     if (disappear_ || halted_) return;

@@ -414,6 +414,10 @@ void World::compact() {
     holes_ = false;
 }
 
+bool World::startsWaiting() const {
+    return std::any_of(starting_.begin(), starting_.end(), [](const Component* c) { return c != nullptr; });
+}
+
 void World::step(float realSeconds) {
     clock_.advance(realSeconds);
     // Index loops: a system may be created by a callback of another.

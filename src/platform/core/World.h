@@ -46,6 +46,9 @@ public:
     World& operator=(const World&) = delete;
 
     bool headless() const { return options_.headless; }
+    /// Live components whose start() is still to run (made during this frame, they start in the
+    /// next one).
+    bool startsWaiting() const;
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }
     Scheduler& scheduler() { return scheduler_; }

@@ -55,7 +55,7 @@ void NavAgent::dropFromMesh() {
 
 bool NavAgent::ensureOnMesh(bool& entered, bool rejoin) {
     entered = false;
-    const nav::NavMesh* mesh = system_ ? system_->mesh() : nullptr;
+    const nav::NavMesh* mesh = system_ ? system_->meshAsBuilt() : nullptr;
     if (!mesh) return false;
     const Vec2 here = gameObject().position().xy();
     if (follower_ && meshGeneration_ == system_->meshGeneration()) {
@@ -120,6 +120,10 @@ float NavAgent::remainingDistance() const {
 }
 
 bool NavAgent::hasPath() const { return follower_ && follower_->hasPath(); }
+
+bool NavAgent::pathPending() const {
+    return wantsDestination_ && (!follower_ || !system_ || meshGeneration_ != system_->meshGeneration());
+}
 
 void NavAgent::resetPath() {
     wantsDestination_ = false;

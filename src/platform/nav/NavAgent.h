@@ -42,8 +42,11 @@ public:
     static void describe(TypeBuilder<NavAgent>& t);
 
     /// Paths at once from where the agent stands to the mesh point nearest target (z ignored).
-    /// False when off the mesh (the path is made on entering it) or when no path can be made.
+    /// False when off the mesh (the path is made on entering it, in the physics step that builds
+    /// a mesh that is due) or when no path can be made.
     bool setDestination(Vec3 target);
+    /// A destination waits for the agent to enter the mesh: its path is made in the next step.
+    bool pathPending() const;
     /// The last destination given, on z = 0.
     Vec3 destination() const { return destination_; }
     /// A stopped agent keeps its path and its destination but does not move.

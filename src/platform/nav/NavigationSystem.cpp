@@ -162,7 +162,15 @@ NavDebugData NavigationSystem::debugData() {
     return out;
 }
 
-void NavigationSystem::physics(World&, float dt) {
+void NavigationSystem::physics(World& w, float dt) {
+    // A new area's first build waits while objects made this frame are still to start and place
+    // themselves (a level's dealt doors and levers), so that it is built once and not again a
+    // frame later; a few frames at most. A query that needs the mesh meanwhile builds it.
+    if (due_ && w.startsWaiting() && framesWaited_ < kMostFramesWaited) {
+        ++framesWaited_;
+        return;
+    }
+    framesWaited_ = 0;
     if (!(dt > 0) || !mesh()) return;
     for (std::size_t i = 0; i < agents_.size(); ++i)
         if (NavAgent* a = agents_[i].get()) a->step(dt);

@@ -1,7 +1,9 @@
 #pragma once
 // The navigation system: the level's navigation mesh, queries on it, and the agents walking it.
 // The mesh is the walkable cells of a grid less the obstacles of a source (the game's static
-// solids), and is built again whenever the source says they changed.
+// solids), and is built again whenever the source says they changed: by a query that needs it,
+// or at the latest in the physics step, before the agents walk. Agents never build it themselves:
+// a destination given before then is walked to from that step.
 // World::system<NavigationSystem>() creates it (an agent does on first enable). Agents move in its
 // physics step; systems run in creation order, so create it before the physics system for the
 // physics step of the same frame to see where the agents moved.
@@ -98,6 +100,10 @@ private:
     void leave(NavAgent& a);
     /// The mesh, built again first when it is due or the obstacles changed.
     const nav::NavMesh* mesh();
+    /// The mesh as it stands, never built here: agents wait for the physics step to build what
+    /// is due, after every start() and update() of the frame has placed its props, so that a
+    /// level's first frame or a door's turn builds the mesh once.
+    const nav::NavMesh* meshAsBuilt() const { return mesh_.get(); }
     std::uint64_t meshGeneration() const { return generation_; }
     void meshChanged();
     std::uint64_t obstacleRevision() const;
@@ -118,6 +124,8 @@ private:
     std::string source_;          // names the data in a failed build's log line
     bool hasArea_ = false;        // grid_ and settings_ hold what to build
     bool due_ = false;            // a build is waiting for the next step or query
+    static constexpr int kMostFramesWaited = 3;
+    int framesWaited_ = 0;        // steps a due build has waited for new objects to start
     NavObstacleSource obstacles_;
     std::uint64_t builtRevision_ = 0;  // the obstacles' revision the mesh was built with
     std::unique_ptr<DiskCache> cache_;

@@ -115,8 +115,10 @@ TEST_F(Obstacles, TheMeshIsBuiltOnceTheSceneRunsAndAgainWhenTheyChange) {
     props.set(fence);  // placed at start
     NavAgent& a = agent(from);
     a.setDestination(to);
-    EXPECT_EQ(props.reads, 1);
+    EXPECT_EQ(props.reads, 0) << "an agent waits for the step to build the mesh";
+    EXPECT_TRUE(a.pathPending());
     const NavPath round = nav.findPath(from, to);
+    EXPECT_EQ(props.reads, 1) << "a query builds it at once";
     ASSERT_TRUE(round.complete);
     EXPECT_GT(round.length(), 10.0f);
     EXPECT_TRUE(std::any_of(round.points.begin(), round.points.end(), [](Vec3 p) { return p.y > 7.5f + kRadius - kVoxel; }))
