@@ -2,6 +2,8 @@
 // again when they change.
 #include "NavFixture.h"
 
+#include <utility>
+
 #include "platform/core/Log.h"
 
 namespace tl::test {
@@ -142,6 +144,37 @@ TEST_F(Obstacles, TheMeshIsBuiltOnceTheSceneRunsAndAgainWhenTheyChange) {
     EXPECT_EQ(props.reads, 3);
     nav.findPath(from, to);
     EXPECT_EQ(props.reads, 3) << "tried once, not at every query";
+}
+
+// A prop made during the scene's first frame places itself in its own start(), a frame later:
+// the first build waits for it rather than building twice, and the agent then walks round it.
+struct PropMaker : Component {
+    Props* props = nullptr;
+    std::vector<NavObstacle> fence;
+    struct Placed : Component {
+        Props* props = nullptr;
+        std::vector<NavObstacle> fence;
+        void start() override { props->set(fence); }
+    };
+    void update() override {
+        if (!props) return;
+        auto& p = world().createObject("prop").addComponent<Placed>();
+        p.props = std::exchange(props, nullptr);
+        p.fence = fence;
+    }
+};
+
+TEST_F(Obstacles, TheFirstBuildWaitsForPropsMadeInTheFirstFrameToPlaceThemselves) {
+    const Vec2 from{2.5f, 5.0f}, to{11.5f, 5.0f};
+    nav.buildLater(grid, NavBuildSettings{}, "room.json");
+    auto& maker = world.createObject("maker").addComponent<PropMaker>();
+    maker.props = &props;
+    maker.fence = {box({7.0f, 3.0f}, {0.5f, 4.2f}), box({7.0f, 6.25f}, {0.5f, 2.5f})};
+    NavAgent& a = agent(from);
+    a.setDestination(to);
+    run(1.0f);
+    EXPECT_EQ(props.reads, 1) << "one build, with the fence";
+    EXPECT_GT(a.remainingDistance() + (at(a) - from).length(), 9.5f) << "the path goes round the fence";
 }
 
 TEST_F(Obstacles, ADeferredBuildThatFailsNamesItsSourceAndLeavesNoMesh) {
