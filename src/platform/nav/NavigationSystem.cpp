@@ -166,7 +166,7 @@ void NavigationSystem::physics(World& w, float dt) {
     // A new area's first build waits while objects made this frame are still to start and place
     // themselves (a level's dealt doors and levers), so that it is built once and not again a
     // frame later; a few frames at most. A query that needs the mesh meanwhile builds it.
-    if (due_ && w.startsWaiting() && framesWaited_ < kMostFramesWaited) {
+    if (due_ && !mesh_ && w.startsWaiting() && framesWaited_ < kMostFramesWaited) {
         ++framesWaited_;
         return;
     }

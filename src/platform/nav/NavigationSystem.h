@@ -101,8 +101,8 @@ private:
     /// The mesh, built again first when it is due or the obstacles changed.
     const nav::NavMesh* mesh();
     /// The mesh as it stands, never built here: agents wait for the physics step to build what
-    /// is due, after every start() and update() of the frame has placed its props, so that a
-    /// level's first frame or a door's turn builds the mesh once.
+    /// is due, after every start() and update() of the frame has placed its props, so that what
+    /// one frame changes is built once.
     const nav::NavMesh* meshAsBuilt() const { return mesh_.get(); }
     std::uint64_t meshGeneration() const { return generation_; }
     void meshChanged();
