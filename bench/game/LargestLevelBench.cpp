@@ -152,8 +152,7 @@ void LargestLevelFrame(benchmark::State& state) {
         return std::pair{ns(t0, t1), ns(t2, t3)};
     };
     while (f < kWarmUp) both();
-    const tl::NavAgent* mummyNav = w.findWithTag("Mummy")->getComponent<tl::NavAgent>();
-    const double searchesBefore = static_cast<double>(mummyNav->pathsPlanned());
+    const double searchesBefore = tl::bench::mummySearches(w);
     const double rawSearchesBefore = static_cast<double>(chaser.searches());
     for (auto _ : state) {
         const auto [e, r] = both();
@@ -163,7 +162,7 @@ void LargestLevelFrame(benchmark::State& state) {
     }
     state.SetLabel(level.scene);
     // Both chasers search only when the quarry leaves the path's end: the counts should match closely.
-    state.counters["mummy_searches"] = static_cast<double>(mummyNav->pathsPlanned()) - searchesBefore;
+    state.counters["mummy_searches"] = tl::bench::mummySearches(w) - searchesBefore;
     state.counters["raw_searches"] = static_cast<double>(chaser.searches()) - rawSearchesBefore;
     state.counters["cells"] = double(level.cells);
     state.counters["engine_median_ns"] = median(engine);

@@ -115,12 +115,7 @@ void Level01Frame(benchmark::State& state) {
                          std::chrono::duration<double, std::nano>(t3 - t2).count()};
     };
     while (f < kWarmUp) both();
-    const auto searches = [&] {
-        const tl::GameObject* m = w.findWithTag("Mummy");
-        const auto* agent = m ? m->getComponent<tl::NavAgent>() : nullptr;
-        return agent ? static_cast<double>(agent->pathsPlanned()) : 0.0;
-    };
-    const double searchesBefore = searches();
+    const double searchesBefore = tl::bench::mummySearches(w);
     const double rawSearchesBefore = static_cast<double>(chaser.searches());
     for (auto _ : state) {
         const auto [e, r] = both();
@@ -134,7 +129,7 @@ void Level01Frame(benchmark::State& state) {
     state.counters["ratio"] = median(engine) / std::max(1.0, median(bare));
     state.counters["mummy_loose"] = w.findWithTag("Mummy") ? 1 : 0;
     // Both search only when the quarry leaves the path's end: the counts should match closely.
-    state.counters["mummy_searches"] = searches() - searchesBefore;
+    state.counters["mummy_searches"] = tl::bench::mummySearches(w) - searchesBefore;
     state.counters["raw_searches"] = static_cast<double>(chaser.searches()) - rawSearchesBefore;
     state.counters["idle_objects"] = static_cast<double>(state.range(0));
 }

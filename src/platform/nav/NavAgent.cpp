@@ -58,7 +58,7 @@ bool NavAgent::ensureOnMesh(bool& entered, bool rejoin) {
     const nav::NavMesh* mesh = system_ ? system_->meshAsBuilt() : nullptr;
     if (!mesh) return false;
     const Vec2 here = gameObject().position().xy();
-    if (follower_ && meshGeneration_ == system_->meshGeneration()) {
+    if (onCurrentMesh()) {
         const float moved = (here - placed_).length();
         if (moved <= kMovedByHand) return true;
         const float reach = std::max(radius, kLeastRejoinReach);
@@ -67,7 +67,7 @@ bool NavAgent::ensureOnMesh(bool& entered, bool rejoin) {
             return true;
         }
     }
-    if (!follower_ || meshGeneration_ != system_->meshGeneration()) {
+    if (!onCurrentMesh()) {
         follower_ = std::make_unique<nav::PathFollower>(*mesh);
         meshGeneration_ = system_->meshGeneration();
         if (radius > mesh->agentRadius() + kArrivalSlack && !warnedRadius_) {
@@ -121,9 +121,11 @@ float NavAgent::remainingDistance() const {
 
 bool NavAgent::hasPath() const { return follower_ && follower_->hasPath(); }
 
-bool NavAgent::pathPending() const {
-    return wantsDestination_ && (!follower_ || !system_ || meshGeneration_ != system_->meshGeneration());
+bool NavAgent::onCurrentMesh() const {
+    return follower_ && system_ && meshGeneration_ == system_->meshGeneration();
 }
+
+bool NavAgent::pathPending() const { return wantsDestination_ && !onCurrentMesh(); }
 
 void NavAgent::resetPath() {
     wantsDestination_ = false;

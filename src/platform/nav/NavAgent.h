@@ -79,6 +79,8 @@ private:
     /// Stands on the current mesh, (re)entering it when the mesh changed or the object was moved
     /// by hand (beyond a push, when rejoin); entered tells which. False while there is no mesh.
     bool ensureOnMesh(bool& entered, bool rejoin = true);
+    /// It stands on the mesh the system has now (entered since the last build).
+    bool onCurrentMesh() const;
     /// One physics step of dt > 0 scaled seconds.
     void step(float dt);
     void place(Vec2 p);
